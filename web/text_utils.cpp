@@ -1,5 +1,7 @@
 #include "web/text_utils.h"
 
+#include <charconv>
+
 #include "win/code_page.h"
 
 namespace radar {
@@ -202,6 +204,25 @@ std::string WideToText(std::u16string_view wide, unsigned codePage) {
 
 std::string Utf8ToGbk(std::string_view text) {
     return TextFromBytes(WideToText(TextToWide(text, kUtf8CodePage), kGbkCodePage));
+}
+
+double LeadingDecimal(std::string_view text) {
+    size_t end = 0;
+    bool negative = false;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) negative = text[end++] == '-';
+    const size_t start = end;
+    bool digits = false;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end, digits = true;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end, digits = true;
+    }
+    if (!digits) return 0;
+    double value = 0;
+    std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::fixed);
+    return negative ? -value : value;
 }
 
 } // namespace radar

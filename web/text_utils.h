@@ -72,4 +72,8 @@ std::string WideToText(std::u16string_view wide, unsigned codePage = kSystemCode
 // A page received in UTF-8, as GBK text.
 std::string Utf8ToGbk(std::string_view text);
 
+// The decimal number the text starts with: an optional sign, digits, and an optional fraction
+// ("0.5分" gives 0.5, ".5" too). No exponent; 0 when the text does not start with a number.
+double LeadingDecimal(std::string_view text);
+
 } // namespace radar

@@ -512,5 +512,42 @@ TEST_F(TrackingRunTest, ARowWithoutACourierNameStillShowsItsRoute) {
                                               "2026-12-02 14:30:00 【北京市】已签收，签收人是本人\r\n");
 }
 
+// A short real countdown runs into a real run, twice; each time the next countdown is armed only
+// once the run has filled the table. The slow answer keeps the run going over several waits.
+TEST_F(TrackingRunTest, CountdownStartsRunsAndArmsAgainOnceTheTableIsFull) {
+    MainWindow& window = OpenWindow();
+    HWND checkBox = window.Control(MainId::选择框_自动查询);
+    SetText(Box(), "10000000003\r\nHFAULT-slow1500-1\r\n10000000004");
+    SetText(window.Control(MainId::编辑框_自动查询), "0.05"); // 3 seconds
+    MessageBoxAnswerer answerer(IDOK);
+    answerer.SetYesNoButton(IDNO);
+    SendMessageW(checkBox, BM_CLICK, 0, 0); // off
+    SendMessageW(checkBox, BM_CLICK, 0, 0); // on again, and No to "too fast"
+    ASSERT_EQ(1u, answerer.Seen().size());
+    ASSERT_EQ(3, Globals().countdownSeconds);
+    WindowTimer& countdown = window.Timer(MainTimer::时钟1);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(WaitUntil([&] { return window.RunInProgress(); }, 10000));
+        EXPECT_EQ(0u, countdown.Period());
+        EXPECT_EQ("0", GetText(window.Control(MainId::标签_倒计时秒)));
+        bool tableFullWhenArmed = false;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (countdown.Period() == 0) return false;
+                tableFullWhenArmed = TableRowCount(Table()) == 3 && !window.RunInProgress();
+                return true;
+            },
+            kRunBoundMs));
+        EXPECT_TRUE(tableFullWhenArmed);
+        EXPECT_EQ(RunFinishedStatusText(3), GetText(StatusLine()));
+        EXPECT_GE(Globals().countdownSeconds, 2);
+        EXPECT_EQ(0, Globals().runNumberCount);
+        EXPECT_EQ(0u, window.Timer(MainTimer::时钟2).Period());
+    }
+    SendMessageW(checkBox, BM_CLICK, 0, 0); // off: no run starts while the test ends
+    EXPECT_EQ(1u, answerer.Seen().size());
+}
+
 } // namespace
 } // namespace radar::test

@@ -311,6 +311,35 @@ TEST(Utf8ToGbk, Table) {
         EXPECT_EQ(Utf8ToGbk(c.utf8), c.expected) << c.note;
 }
 
+TEST(LeadingDecimal, Table) {
+    struct Case {
+        const char* note;
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"whole number", "5", 5},
+        {"pasted fraction", "0.5", 0.5},
+        {"fraction without a leading digit", ".5", 0.5},
+        {"point without a fraction", "3.", 3},
+        {"negative", "-2", -2},
+        {"plus sign", "+4", 4},
+        {"leading zeros", "007", 7},
+        {"text after the number", "12分钟", 12},
+        {"second point ends it", "1.2.3", 1.2},
+        {"no exponent", "2e3", 2},
+        {"empty", "", 0},
+        {"sign alone", "-", 0},
+        {"point alone", ".", 0},
+        {"space first", " 5", 0},
+        {"letters first", "abc5", 0},
+        {"GBK first", "五5", 0},
+        {"beyond every integer type", "99999999999999999999999", 1e23},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.expected, LeadingDecimal(c.text)) << c.note;
+}
+
 TEST(TextToWide, Table) {
     struct Case {
         const char* note;
