@@ -143,8 +143,9 @@ HWND CreateOne(HWND parent, const ControlLayout& c) {
         return CreateControl(parent, L"BUTTON", c.text, visible | WS_TABSTOP | BS_PUSHBUTTON, 0, c.x, c.y, c.width,
                              c.height, id);
     case Kind::CheckBox:
-        return CreateControl(parent, L"BUTTON", c.text, visible | WS_TABSTOP | BS_AUTOCHECKBOX, 0, c.x, c.y, c.width,
-                             c.height, id);
+        // Clipped by its siblings: the countdown caption overlaps its right end and stays readable.
+        return CreateControl(parent, L"BUTTON", c.text, visible | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0,
+                             c.x, c.y, c.width, c.height, id);
     case Kind::ListView: {
         HWND list = CreateControl(parent, WC_LISTVIEWW, c.text,
                                   visible | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -193,6 +194,8 @@ void MainWindow::CreateControls() {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(c.font)].Get()), FALSE);
     }
     AddColumns(Control(MainId::超级列表框1));
+    // Above the check box it overlaps, so its first character is not painted over.
+    SetWindowPos(Control(MainId::标签_倒计时), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const TextColour& t : kTransparentColours)
         SetTransparentLabelColour(Control(t.id), t.colour);
 }
