@@ -5,7 +5,6 @@
 namespace radar {
 
 void MainWindow::OnCounterTick() {}
-void MainWindow::OnNoticePressed() {}
 void MainWindow::ReadLatestVersion() {}
 void MainWindow::ReadNotice() {}
 void MainWindow::ApplySkin() {}

@@ -54,12 +54,12 @@ radar_build() {
     cmake --build "$RADAR_WIN_BUILD" -j "$jobs" "$@"
 }
 
-# A virtual display with a window manager, unless one is given. Sets DISPLAY.
+# A virtual display with a window manager, unless one is given (RADAR_SCREEN: its size). Sets DISPLAY.
 radar_start_display() {
     if [ -n "${RADAR_DISPLAY_STARTED:-}" ]; then return; fi
     local n=90
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${RADAR_SCREEN:-2560x1440x24}" -nolisten tcp >/dev/null 2>&1 &
     RADAR_XVFB_PID=$!
     export DISPLAY=":$n"
     local i
