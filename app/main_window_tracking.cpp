@@ -19,6 +19,7 @@ namespace radar {
 namespace {
 
 constexpr UINT kInformationStyle = 64;
+constexpr DWORD kPostRetryMs = 10;
 
 struct RunStarterArguments {
     HWND label = nullptr;
@@ -29,7 +30,10 @@ struct RunStarterArguments {
 // courier list is read meanwhile.
 DWORD WINAPI RunStarter(void* parameter) {
     std::unique_ptr<RunStarterArguments> arguments(static_cast<RunStarterArguments*>(parameter));
-    PostFeedback(arguments->label, 0, 0);
+    // A full message queue refuses the post for a moment; a lost event would leave the run
+    // requested for good, and every later press refused.
+    while (!PostFeedback(arguments->label, 0, 0) && IsWindow(arguments->label))
+        Sleep(kPostRetryMs);
     try {
         LoadCourierList(*arguments->couriers);
     } catch (...) {

@@ -35,9 +35,9 @@ private:
                                 [] { ProcessPendingMessages(); });
     }
     bool QueryOne(int position, const std::string& number);
-    void FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
+    bool FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
                    const std::string& time, const std::string& status);
-    void Alert(int row, const std::string& number, const std::string& date, const std::string& time,
+    bool Alert(int row, const std::string& number, const std::string& date, const std::string& time,
                const std::string& status);
 
     TrackingRunWindows w_;
@@ -47,7 +47,9 @@ private:
 };
 
 bool Run::Execute() {
-    // 1. The run's regex object exists from here (made with the object).
+    // 1. The run's regex object exists from here (made with the object). A run that ended early
+    // (the program ending, or an exception) may have left histories behind: they belong to no row.
+    d_.historyBuffer->clear();
     if (!Breathe()) return false;
     // 2. The list is kept before anything else; a failed save never stops the run.
     SaveNumberListFile(GetText(w_.numbersBox));
@@ -109,7 +111,7 @@ bool Run::QueryOne(int position, const std::string& number) {
             for (int column = 0; column <= 4; ++column)
                 SetTableCell(w_.table, row, column, outcome.row[static_cast<size_t>(column)]);
             if (!Breathe()) return false;
-            FinishRow(row, outcome, number, date, time, status);
+            if (!FinishRow(row, outcome, number, date, time, status)) return false;
         }
         if (!Breathe()) return false;
     }
@@ -118,24 +120,30 @@ bool Run::QueryOne(int position, const std::string& number) {
     return true;
 }
 
-// Cells 5 and 6, the colours and the reminder entries: ClassifyStatus's effect first, then the
-// "派送" test's alert, which every row with history gets when its status holds the word.
-void Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
+// ClassifyStatus's effect, cells 5 and 6, then the "派送" test, which every row with history
+// gets: its alert (again, where the first step alerted already) and "派送中" in cell 5. An alert
+// looks the courier name up with messages processed: false when the windows went away there.
+bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
                     const std::string& time, const std::string& status) {
     if (outcome.effect == StatusEffect::DeliveredColouring)
         ColourRow(*d_.cellColours, w_.owner, w_.table, row, kDeliveredColours);
-    if (outcome.effect == StatusEffect::OutForDeliveryAlert) Alert(row, number, date, time, status);
-    if (outcome.secondAlert) Alert(row, number, date, time, status);
-    SetTableCell(w_.table, row, 5, outcome.row[5]);
+    if (outcome.effect == StatusEffect::OutForDeliveryAlert && !Alert(row, number, date, time, status)) return false;
+    SetTableCell(w_.table, row, 5, ClassifyStatus(status).lastStatus);
     SetTableCell(w_.table, row, 6, outcome.row[6]);
+    if (!outcome.secondAlert) return true;
+    if (!Alert(row, number, date, time, status)) return false;
+    SetTableCell(w_.table, row, 5, outcome.row[5]);
+    return true;
 }
 
-void Run::Alert(int row, const std::string& number, const std::string& date, const std::string& time,
+bool Run::Alert(int row, const std::string& number, const std::string& date, const std::string& time,
                 const std::string& status) {
     ColourRow(*d_.cellColours, w_.owner, w_.table, row, kOutForDeliveryColours);
     if (hooks_.slideReminderIn) hooks_.slideReminderIn();
-    const std::string entry = ReminderEntryText(CourierName(row), number, date, time, status);
-    SetText(w_.reminderText, GetText(w_.reminderText) + entry);
+    const std::string name = CourierName(row);
+    if (!Alive()) return false;
+    SetText(w_.reminderText, GetText(w_.reminderText) + ReminderEntryText(name, number, date, time, status));
+    return true;
 }
 
 } // namespace

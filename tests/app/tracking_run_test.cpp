@@ -22,6 +22,7 @@
 #include "tracking/service_pages.h"
 #include "tracking/service_sites.h"
 #include "tracking/status_rules.h"
+#include "tracking/tracking_run.h"
 #include "win/controls.h"
 #include "win/message_pump.h"
 
@@ -351,6 +352,38 @@ TEST_F(TrackingRunTest, EndingTheProgramDuringARunStopsTheRunSafely) {
     int exitCode = -1;
     EXPECT_TRUE(WaitUntil([&] { return TakeQuitMessage(&exitCode); }, 5000));
     EXPECT_EQ(exitCode, 0);
+}
+
+// The windows may go while an alert looks the courier name up with messages processed. Here
+// they are declared gone at the alert while still there, so any later write would show.
+TEST_F(TrackingRunTest, RunWritesNothingOnceTheWindowsAreGoneDuringAnAlert) {
+    MainWindow& window = OpenWindow();
+    ProgramGlobals& g = Globals();
+    HWND reminderText = window.Reminder()->Control(ReminderId::编辑框1);
+    SetText(Box(), "10000000004\r\n10000000003");
+    TrackingRunWindows windows{window.Hwnd(), Box(), Table(), StatusLine(), reminderText};
+    TrackingRunData data{g.courierDirectory, g.rowCourierCodes.get(), g.rowHistories.get(), g.cellColours.get(),
+                         &g.historyBuffer,   &g.lastCourierName,      &g.runNumberCount,    &g.runThread};
+    bool alive = true;
+    int alerts = 0;
+    TrackingRunHooks hooks{[&] { ++alerts, alive = false; }, [&] { return alive; }};
+    EXPECT_FALSE(TrackingRun(windows, data, hooks));
+    EXPECT_EQ(1, alerts);
+    EXPECT_EQ("", GetText(reminderText));
+    ASSERT_EQ(1, TableRowCount(Table()));
+    EXPECT_EQ("10000000004", TableCell(Table(), 0, 1));
+    EXPECT_EQ("", TableCell(Table(), 0, 5)) << "the row was left as it stood at the alert";
+    EXPECT_NE(RunFinishedStatusText(2), GetText(StatusLine()));
+}
+
+// Histories that a run ended early left behind belong to no row of the next run.
+TEST_F(TrackingRunTest, NextRunStartsWithoutTheHistoriesOfARunThatEndedEarly) {
+    OpenWindow();
+    Globals().historyBuffer = "2026-12-01 09:00:00 stale\r\n" + std::string(kHistorySeparator);
+    Query("99999999999\r\n10000000003", 2);
+    ASSERT_EQ(2u, Globals().rowHistories->size());
+    EXPECT_EQ("", (*Globals().rowHistories)[0]);
+    EXPECT_NE(std::string::npos, (*Globals().rowHistories)[1].find("已签收"));
 }
 
 TEST_F(TrackingRunTest, EmptyLinesOnlyGiveARunOfNoNumbers) {
