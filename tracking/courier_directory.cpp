@@ -28,6 +28,12 @@ bool CourierDirectory::Entry(size_t position, std::string* code, std::string* na
     return true;
 }
 
+void CourierDirectory::Snapshot(std::vector<std::string>* codes, std::vector<std::string>* names) const {
+    std::lock_guard lock(mutex_);
+    *codes = codes_;
+    *names = names_;
+}
+
 std::vector<std::string> CourierDirectory::Codes() const {
     std::lock_guard lock(mutex_);
     return codes_;
@@ -44,11 +50,14 @@ std::string CourierNameOfRow(const CourierDirectory& couriers, const std::vector
     if (row < 0 || static_cast<size_t>(row) >= rowCourierCodes.size()) return result;
     const std::string rowCode = rowCourierCodes[static_cast<size_t>(row)];
     if (rowCode.empty()) return result;
-    std::string code, name;
-    for (size_t i = 0; couriers.Entry(i, &code, &name); ++i) {
-        if (code == rowCode) {
-            result = name;
-            if (lastCourierName) *lastCourierName = name;
+    // One copy for the whole lookup: a refill while messages are processed between positions
+    // must not mix the old list with the new one.
+    std::vector<std::string> codes, names;
+    couriers.Snapshot(&codes, &names);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == rowCode) {
+            result = names[i];
+            if (lastCourierName) *lastCourierName = names[i];
         }
         if (betweenPositions) betweenPositions();
     }

@@ -24,6 +24,8 @@ public:
     size_t Size() const;
     // The pair at position; false past the end (the list may have been emptied meanwhile).
     bool Entry(size_t position, std::string* code, std::string* name) const;
+    // Copies of both lists taken under one lock.
+    void Snapshot(std::vector<std::string>* codes, std::vector<std::string>* names) const;
     // Copies of the two lists, for tests and the status of a run.
     std::vector<std::string> Codes() const;
     std::vector<std::string> Names() const;
