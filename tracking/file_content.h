@@ -1,8 +1,8 @@
 #pragma once
 // A file's whole content, read at once or written whole or not at all. A write puts the bytes in
 // a temporary file beside the target, flushes them to the disk, and only then gives that file the
-// target's name: a crash, a full disk or a refused write leaves the old file as it was and no
-// temporary file behind.
+// target's name: a crash, a full disk or a refused write leaves the old file as it was (a crash
+// in the middle may leave a prd*.tmp file beside it).
 #include <windows.h>
 
 #include <string>

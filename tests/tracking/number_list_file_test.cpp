@@ -99,16 +99,20 @@ TEST_F(NumberListSaveTest, WaitsBrieflyForAFileHeldByAnotherProgram) {
     ASSERT_TRUE(holder);
     std::atomic<bool> released{false};
     std::thread other([&] {
-        // Lets go as soon as the save has begun (its temporary file exists) and not before.
+        // Holds the file for a tenth of a second after the save has begun (its temporary file
+        // exists), so the first attempts fail and only a retry can succeed.
         const std::wstring folder = FolderOf(ListPathW());
         const DWORD start = GetTickCount();
         while (TemporaryFilesIn(folder) == 0 && GetTickCount() - start < 10000)
             Sleep(1);
-        holder.Reset();
+        Sleep(100);
         released = true;
+        holder.Reset();
     });
     bool saved = SaveNumberListFile("new\r\n123");
+    const bool releasedBeforeTheSaveEnded = released;
     other.join();
+    EXPECT_TRUE(releasedBeforeTheSaveEnded) << "the save cannot have gone through while the file was held";
     ASSERT_TRUE(released);
     EXPECT_TRUE(saved);
     EXPECT_EQ("new\r\n123", FileBytes(ListPathW()));
