@@ -45,6 +45,16 @@ void RepaintWholly(HWND table) {
     if (table) InvalidateRect(table, nullptr, TRUE);
 }
 
+// Only one cell's colours changed: the row is all that can look different. A row out of view
+// repaints nothing, so a long run does not redraw the visible rows for every row it colours.
+void RepaintRow(HWND table, int row) {
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    if (!SendMessageW(table, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)))
+        return RepaintWholly(table);
+    InvalidateRect(table, &rect, TRUE);
+}
+
 void Unhook(ColourMechanism& mechanism);
 
 LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
@@ -197,7 +207,7 @@ void SetCellColour(std::vector<CellColour>& colours, HWND owner, HWND table, int
     } else if (!tablesOwn) {
         colours.push_back({row, column, text, background});
     }
-    RepaintWholly(table);
+    RepaintRow(table, row);
 }
 
 void ResetCellColours(std::vector<CellColour>& colours) {

@@ -161,6 +161,9 @@ Fault ParseFault(std::string_view mode) {
 
 TrackingService::TrackingService(ServiceOptions options)
     : options_(options), server_(std::make_unique<httplib::Server>()) {
+    // Headers and body go out in separate writes; without this the body waits for the
+    // client's delayed acknowledgement on a kept-alive connection (tens of milliseconds).
+    server_->set_tcp_nodelay(true);
     Route();
 }
 
