@@ -12,6 +12,7 @@
 #include "app/contact_links.h"
 #include "app/guide_window.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/loop_callback.h"
 #include "tests/support/message_box_answerer.h"
 #include "win/code_page.h"
 
@@ -22,32 +23,6 @@ using test::MainWindowTest;
 
 constexpr int kPictureWidth = 1796;
 constexpr int kPictureHeight = 965;
-
-// Calls back from inside whatever message loop runs on this thread, a modal one included.
-class LoopCallback {
-public:
-    explicit LoopCallback(std::function<bool()> callback) : callback_(std::move(callback)) {
-        Current() = this;
-        id_ = SetTimer(nullptr, 0, 20, Proc);
-    }
-    ~LoopCallback() {
-        KillTimer(nullptr, id_);
-        Current() = nullptr;
-    }
-
-private:
-    static LoopCallback*& Current() {
-        static LoopCallback* current = nullptr;
-        return current;
-    }
-    static void CALLBACK Proc(HWND, UINT, UINT_PTR id, DWORD) {
-        LoopCallback* self = Current();
-        if (self && self->id_ == id && !self->done_) self->done_ = self->callback_();
-    }
-    std::function<bool()> callback_; // true: done
-    UINT_PTR id_ = 0;
-    bool done_ = false;
-};
 
 std::string Caption(HWND window) {
     wchar_t text[256] = {};
@@ -78,7 +53,7 @@ TEST_F(MainWindowTest, GuideMenuShowsTheGuideModallyUntilItIsClosed) {
         bool ownerDisabled = false;
         RECT rect{};
         std::string caption;
-        LoopCallback watcher([&] {
+        test::LoopCallback watcher(20, [&] {
             guide = FindWindowW(kGuideWindowClass, nullptr);
             if (!guide || !IsWindowVisible(guide)) return false;
             ownerDisabled = !IsWindowEnabled(w.Hwnd());

@@ -16,6 +16,7 @@
 #include "tests/app/main_window_fixture.h"
 #include "app/program_globals.h"
 #include "app/reminder_window.h"
+#include "tests/support/loop_callback.h"
 #include "tests/support/message_box_answerer.h"
 #include "tests/support/recording_http_server.h"
 #include "tracking/result_table.h"
@@ -30,33 +31,6 @@ namespace radar::test {
 namespace {
 
 constexpr DWORD kRunBoundMs = 60000;
-
-// Runs a callback from inside the message processing of a run, on this thread, as the
-// window's own timers do.
-class InRunTimer {
-public:
-    InRunTimer(UINT periodMs, std::function<bool()> tick) : tick_(std::move(tick)) {
-        Current() = this;
-        id_ = SetTimer(nullptr, 0, periodMs, Proc);
-    }
-    ~InRunTimer() {
-        KillTimer(nullptr, id_);
-        Current() = nullptr;
-    }
-
-private:
-    static InRunTimer*& Current() {
-        static InRunTimer* current = nullptr;
-        return current;
-    }
-    static void CALLBACK Proc(HWND, UINT, UINT_PTR id, DWORD) {
-        InRunTimer* timer = Current();
-        if (timer && timer->id_ == id && !timer->done_) timer->done_ = timer->tick_();
-    }
-    std::function<bool()> tick_; // true: done, no more ticks wanted
-    UINT_PTR id_ = 0;
-    bool done_ = false;
-};
 
 class TrackingRunTest : public MainWindowTest {
 protected:
@@ -306,7 +280,7 @@ TEST_F(TrackingRunTest, WindowKeepsAnsweringWhileARequestWaits) {
         }
     });
     int ticksDuringRun = 0;
-    InRunTimer timer(50, [&] {
+    LoopCallback timer(50, [&] {
         if (window.RunInProgress()) ++ticksDuringRun;
         return false;
     });
@@ -323,7 +297,7 @@ TEST_F(TrackingRunTest, PressDuringARunIsRefusedAndTheRunEndsWhole) {
     MainWindow& window = OpenWindow();
     bool pressedDuringRun = false;
     HANDLE threadAfterPress = reinterpret_cast<HANDLE>(1);
-    InRunTimer timer(100, [&] {
+    LoopCallback timer(100, [&] {
         if (!window.RunInProgress() || TableRowCount(Table()) == 0) return false;
         PressQuery();
         pressedDuringRun = true;
@@ -341,7 +315,7 @@ TEST_F(TrackingRunTest, PressDuringARunIsRefusedAndTheRunEndsWhole) {
 TEST_F(TrackingRunTest, EndingTheProgramDuringARunStopsTheRunSafely) {
     MainWindow& window = OpenWindow();
     HWND hwnd = window.Hwnd();
-    InRunTimer timer(100, [&] {
+    LoopCallback timer(100, [&] {
         if (!window.RunInProgress() || TableRowCount(Table()) == 0) return false;
         SendMessageW(hwnd, WM_COMMAND, kMenuExit, 0); // the tray menu's "退出"
         return true;
