@@ -93,7 +93,9 @@ std::optional<RowColours> FinalRowColours(const HistoryRowOutcome& outcome) {
 
 std::string ReminderEntryText(std::string_view courierName, std::string_view number, std::string_view date,
                               std::string_view time, std::string_view status) {
-    const std::string name = RemoveSpaces(ReplaceText(courierName, "\r", ""));
+    // The line feed of the name's CR LF goes too: left alone it would split the entry's first
+    // line with a bare LF, which an edit control does not show as a line break.
+    const std::string name = RemoveSpaces(ReplaceText(ReplaceText(courierName, "\r", ""), "\n", ""));
     std::string entry = "快递名称：";
     entry += name;
     entry += "   快递单号：";

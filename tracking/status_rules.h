@@ -69,8 +69,8 @@ int AlertCount(const HistoryRowOutcome& outcome);
 // The colours cells 0 to 5 end in; none when the row keeps the table's colours.
 std::optional<RowColours> FinalRowColours(const HistoryRowOutcome& outcome);
 
-// The entry that an out-for-delivery row appends to the reminder's text. Carriage returns and
-// then spaces are removed from courierName.
+// The entry that an out-for-delivery row appends to the reminder's text. Carriage returns, line
+// feeds and then spaces are removed from courierName, so the name stays on the entry's first line.
 std::string ReminderEntryText(std::string_view courierName, std::string_view number, std::string_view date,
                               std::string_view time, std::string_view status);
 

@@ -162,9 +162,10 @@ struct ReminderCase {
 };
 
 const ReminderCase kReminderCases[] = {
-    // Only carriage returns go; the line feed of the name's CR LF stays.
-    {"name with its CR LF", "中通快递\r\n", "快递名称：中通快递\n   快递单号：N1\r\nD T  S\r\n"},
-    {"spaces and full-width spaces", " 圆通　速递 \r\n", "快递名称：圆通速递\n   快递单号：N1\r\nD T  S\r\n"},
+    // The name's CR LF goes whole: no bare line feed is left inside the entry's first line.
+    {"name with its CR LF", "中通快递\r\n", "快递名称：中通快递   快递单号：N1\r\nD T  S\r\n"},
+    {"spaces and full-width spaces", " 圆通　速递 \r\n", "快递名称：圆通速递   快递单号：N1\r\nD T  S\r\n"},
+    {"line feeds inside", "中\n通\r\n", "快递名称：中通   快递单号：N1\r\nD T  S\r\n"},
     {"unknown courier", "", "快递名称：   快递单号：N1\r\nD T  S\r\n"},
     {"carriage returns inside", "申\r通\r", "快递名称：申通   快递单号：N1\r\nD T  S\r\n"},
 };
@@ -176,7 +177,7 @@ TEST(ReminderEntryText, Table) {
 
 TEST(ReminderEntryText, KeepsNumberAndStatusAsGiven) {
     EXPECT_EQ(ReminderEntryText("韵达\r\n", " 12 34 ", "2015-06-01", "08:30:15", "正在 派件"),
-              "快递名称：韵达\n   快递单号： 12 34 \r\n2015-06-01 08:30:15  正在 派件\r\n");
+              "快递名称：韵达   快递单号： 12 34 \r\n2015-06-01 08:30:15  正在 派件\r\n");
 }
 
 TEST(StatusLineTexts, Table) {
