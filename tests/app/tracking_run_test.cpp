@@ -491,7 +491,9 @@ TEST_F(TrackingRunTest, DoubleClickShowsTheRowsWholeRouteInABalloon) {
     EXPECT_TRUE(PtInRect(&tip, pointer));
 
     // A failed row says it has no record.
+    balloon.Hide();
     DoubleClickRow(Table(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return balloon.IsShown(); }, 5000));
     EXPECT_EQ(balloon.Text(), "单号：99999999999      快递公司：\r\n抱歉暂无查询记录!");
 
     // No row selected, or a row the latest run's histories do not reach: nothing.
@@ -503,6 +505,9 @@ TEST_F(TrackingRunTest, DoubleClickShowsTheRowsWholeRouteInABalloon) {
     DoubleClickRow(Table(), 2);
     ProcessPendingMessages();
     EXPECT_FALSE(balloon.IsShown());
+    // The same double-click on a row the histories reach does show it.
+    DoubleClickRow(Table(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return balloon.IsShown(); }, 5000));
 }
 
 TEST_F(TrackingRunTest, ARowWithoutACourierNameStillShowsItsRoute) {
