@@ -24,6 +24,7 @@
 #include "tracking/service_sites.h"
 #include "tracking/status_rules.h"
 #include "tracking/tracking_run.h"
+#include "win/code_page.h"
 #include "win/controls.h"
 #include "win/message_pump.h"
 
@@ -358,6 +359,60 @@ TEST_F(TrackingRunTest, NextRunStartsWithoutTheHistoriesOfARunThatEndedEarly) {
     ASSERT_EQ(2u, Globals().rowHistories->size());
     EXPECT_EQ("", (*Globals().rowHistories)[0]);
     EXPECT_NE(std::string::npos, (*Globals().rowHistories)[1].find("已签收"));
+}
+
+// Records every text the status line is given, with the table's row count and the time then,
+// and the time of the table's latest inserted row.
+class StatusLineRecorder {
+public:
+    struct Entry {
+        std::string text;
+        int rows;
+        DWORD tick;
+    };
+    StatusLineRecorder(HWND statusLine, HWND table) : statusLine_(statusLine), table_(table) {
+        SetWindowSubclass(statusLine_, Proc, kId, reinterpret_cast<DWORD_PTR>(this));
+        SetWindowSubclass(table_, Proc, kId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~StatusLineRecorder() {
+        RemoveWindowSubclass(statusLine_, Proc, kId);
+        RemoveWindowSubclass(table_, Proc, kId);
+    }
+    const std::vector<Entry>& Entries() const { return entries_; }
+    DWORD LastInsertTick() const { return lastInsertTick_; }
+
+private:
+    static constexpr UINT_PTR kId = 0x5354; // "ST"
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+        auto* self = reinterpret_cast<StatusLineRecorder*>(data);
+        if (hwnd == self->statusLine_ && message == WM_SETTEXT)
+            self->entries_.push_back(
+                {ToGbk(reinterpret_cast<const wchar_t*>(lParam)), TableRowCount(self->table_), GetTickCount()});
+        if (hwnd == self->table_ && message == LVM_INSERTITEMW) self->lastInsertTick_ = GetTickCount();
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    HWND statusLine_;
+    HWND table_;
+    std::vector<Entry> entries_;
+    DWORD lastInsertTick_ = 0;
+};
+
+// The status line names each number before its row is written, and gives the total once the
+// last row has stood for the run's closing wait of 200 ms.
+TEST_F(TrackingRunTest, StatusLineNamesEachNumberThenTheTotalAfterTheClosingWait) {
+    OpenWindow();
+    StatusLineRecorder recorder(StatusLine(), Table());
+    Query("10000000003\r\n 99999999999 \r\n10000000004", 3);
+    const std::vector<StatusLineRecorder::Entry>& entries = recorder.Entries();
+    ASSERT_EQ(4u, entries.size());
+    const char* numbers[] = {"10000000003", " 99999999999 ", "10000000004"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QueryingStatusText(numbers[i]), entries[static_cast<size_t>(i)].text);
+        EXPECT_EQ(i, entries[static_cast<size_t>(i)].rows) << "named before its row is written";
+    }
+    EXPECT_EQ(RunFinishedStatusText(3), entries[3].text);
+    ASSERT_NE(0u, recorder.LastInsertTick());
+    EXPECT_GE(entries[3].tick - recorder.LastInsertTick(), 200u);
 }
 
 TEST_F(TrackingRunTest, EmptyLinesOnlyGiveARunOfNoNumbers) {
