@@ -20,28 +20,10 @@ size_t CourierDirectory::Size() const {
     return codes_.size();
 }
 
-bool CourierDirectory::Entry(size_t position, std::string* code, std::string* name) const {
-    std::lock_guard lock(mutex_);
-    if (position >= codes_.size()) return false;
-    if (code) *code = codes_[position];
-    if (name) *name = names_[position];
-    return true;
-}
-
 void CourierDirectory::Snapshot(std::vector<std::string>* codes, std::vector<std::string>* names) const {
     std::lock_guard lock(mutex_);
     *codes = codes_;
     *names = names_;
-}
-
-std::vector<std::string> CourierDirectory::Codes() const {
-    std::lock_guard lock(mutex_);
-    return codes_;
-}
-
-std::vector<std::string> CourierDirectory::Names() const {
-    std::lock_guard lock(mutex_);
-    return names_;
 }
 
 std::string CourierNameOfRow(const CourierDirectory& couriers, const std::vector<std::string>& rowCourierCodes, int row,

@@ -22,13 +22,8 @@ public:
     // The whole list at once: a reader sees the old list or the new one, never a part.
     void Replace(const std::vector<CourierEntry>& entries);
     size_t Size() const;
-    // The pair at position; false past the end (the list may have been emptied meanwhile).
-    bool Entry(size_t position, std::string* code, std::string* name) const;
-    // Copies of both lists taken under one lock.
+    // Copies of both lists taken under one lock: position i of one pairs with position i of the other.
     void Snapshot(std::vector<std::string>* codes, std::vector<std::string>* names) const;
-    // Copies of the two lists, for tests and the status of a run.
-    std::vector<std::string> Codes() const;
-    std::vector<std::string> Names() const;
 
 private:
     mutable std::mutex mutex_;

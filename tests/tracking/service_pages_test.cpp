@@ -107,14 +107,13 @@ TEST(CourierDirectory, ReaderSeesWholeListsWhileAnotherThreadRefills) {
     });
     int checked = 0;
     while (!stop || checked == 0) {
-        const std::vector<std::string> codes = couriers.Codes();
-        const std::vector<std::string> names = couriers.Names();
+        std::vector<std::string> codes, names;
+        couriers.Snapshot(&codes, &names);
         ASSERT_TRUE(codes.empty() || codes.size() == 1 || codes.size() == 3);
-        for (size_t i = 0; i < codes.size(); ++i)
+        ASSERT_EQ(codes.size(), names.size());
+        for (size_t i = 0; i < codes.size(); ++i) {
             ASSERT_EQ(codes[i].back(), '\n');
-        std::string code, name;
-        if (couriers.Entry(0, &code, &name)) {
-            ASSERT_EQ(code[0] == 'a', name.substr(0, 2) == "甲"); // a pair from one list
+            ASSERT_EQ(codes[i][0] == 'a', names[i].substr(0, 2) == "甲"); // a pair from one list
         }
         ++checked;
     }
