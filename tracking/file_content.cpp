@@ -99,14 +99,10 @@ bool ReplaceFileContent(const std::wstring& pathW, std::string_view bytes, DWORD
     }
     // A replace that failed half way (ERROR_UNABLE_TO_MOVE_REPLACEMENT) has removed the target
     // already: the temporary file then holds the only copy and must not be deleted.
-    if (GetFileAttributesW(pathW.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (MoveFileExW(temporary.Path().c_str(), pathW.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            temporary.Keep();
-            return true;
-        }
-        temporary.Keep();
-    }
-    return false;
+    if (GetFileAttributesW(pathW.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const bool moved = MoveFileExW(temporary.Path().c_str(), pathW.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+    temporary.Keep();
+    return moved;
 }
 
 bool ReadFileContent(const std::wstring& pathW, std::string& bytes) {

@@ -59,6 +59,7 @@ HistoryRowOutcome HistoryRow(int position, std::string_view number, std::string_
     HistoryRowOutcome outcome;
     StatusClass status5 = ClassifyStatus(status);
     outcome.effect = status5.effect;
+    outcome.classifiedStatus = status5.lastStatus;
     outcome.secondAlert = IsOutForDelivery(status);
     outcome.row = {std::to_string(position),
                    std::string(number),

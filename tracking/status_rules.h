@@ -50,8 +50,9 @@ using ResultRow = std::array<std::string, kResultColumnCount>;
 // How a row with history ends: its cells as they stand when it is finished, and what the run has
 // to do to it, in order.
 struct HistoryRowOutcome {
-    ResultRow row;
+    ResultRow row;                            // as the row ends: cell 5 after the "派送" test
     StatusEffect effect = StatusEffect::None; // ClassifyStatus's effect, applied first
+    std::string classifiedStatus;             // cell 5 as ClassifyStatus gives it, written next
     bool secondAlert = false;                 // then the "派送" test's alert
 };
 

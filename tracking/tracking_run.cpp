@@ -128,7 +128,7 @@ bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string
     if (outcome.effect == StatusEffect::DeliveredColouring)
         ColourRow(*d_.cellColours, w_.owner, w_.table, row, kDeliveredColours);
     if (outcome.effect == StatusEffect::OutForDeliveryAlert && !Alert(row, number, date, time, status)) return false;
-    SetTableCell(w_.table, row, 5, ClassifyStatus(status).lastStatus);
+    SetTableCell(w_.table, row, 5, outcome.classifiedStatus);
     SetTableCell(w_.table, row, 6, outcome.row[6]);
     if (!outcome.secondAlert) return true;
     if (!Alert(row, number, date, time, status)) return false;
