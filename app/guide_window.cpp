@@ -49,15 +49,23 @@ LRESULT GuideWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE) DestroyWindow(Hwnd());
+        if (wParam == VK_ESCAPE) Close();
         return 0;
     case WM_CLOSE:
-        DestroyWindow(Hwnd());
+        Close();
         return 0;
     default:
         break;
     }
     return DefaultProc(message, wParam, lParam);
+}
+
+// The owner is enabled before the guide goes, so the activation passes back to it rather than
+// to another program's window.
+void GuideWindow::Close() {
+    if (ownerToEnable_ && IsWindow(ownerToEnable_)) EnableWindow(ownerToEnable_, TRUE);
+    ownerToEnable_ = nullptr;
+    DestroyWindow(Hwnd());
 }
 
 void GuideWindow::GuideCreated() {
@@ -101,24 +109,18 @@ void ShowGuide(HWND owner) {
     if (!guide.Create(owner)) return;
     HWND hwnd = guide.Hwnd();
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    if (ownerWasEnabled) {
+        EnableWindow(owner, FALSE);
+        guide.EnableOwnerOnClose(owner);
+    }
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
     SetForegroundWindow(hwnd);
-    // The modal loop: ends when the window is gone (closed by the user, or destroyed with its
-    // owner when the program ends); a WM_QUIT is handed on to the main loop.
-    MSG msg;
-    while (IsWindow(hwnd)) {
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got == -1) break;
-        DispatchUiMessage(msg);
-    }
-    // Enabled again before the guide goes, so the activation passes back to the owner.
-    if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+    // Ends when the window is gone: closed by the user, or destroyed with its owner when the
+    // program ends.
+    RunLoopWhileWindowExists(hwnd);
+    // Gone some other way than its own close (the program ending): the owner is enabled here.
+    if (ownerWasEnabled && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
 }
 
 } // namespace radar

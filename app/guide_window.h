@@ -15,6 +15,8 @@ public:
     // Creates the window owned by owner and runs its creation handler; not shown yet.
     bool Create(HWND owner);
     HWND 图片框1() const { return pictureBox_; }
+    // The owner that showing the guide disabled: enabled again when the guide closes.
+    void EnableOwnerOnClose(HWND owner) { ownerToEnable_ = owner; }
     // The decoded picture; empty when it could not be decoded.
     HBITMAP Picture() const { return picture_.Get(); }
 
@@ -23,9 +25,11 @@ protected:
 
 private:
     void GuideCreated();
+    void Close();
     void DrawPicture(const DRAWITEMSTRUCT& item);
 
     HWND pictureBox_ = nullptr;
+    HWND ownerToEnable_ = nullptr;
     BitmapHandle picture_;
 };
 

@@ -27,4 +27,8 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 // The main loop: runs until WM_QUIT and returns its exit code.
 int RunMessageLoop();
 
+// A modal loop: runs until the window is gone. A WM_QUIT met meanwhile ends it too and is
+// posted again for the main loop.
+void RunLoopWhileWindowExists(HWND window);
+
 } // namespace radar

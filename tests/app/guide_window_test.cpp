@@ -1,5 +1,6 @@
 // The instructions window and the links to the author.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <fstream>
@@ -45,12 +46,19 @@ COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
     return colour;
 }
 
+// Whether the owner was enabled when the guide was destroyed.
+LRESULT CALLBACK RecordOwnerAtDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    if (message == WM_DESTROY) *reinterpret_cast<bool*>(data) = IsWindowEnabled(GetWindow(hwnd, GW_OWNER)) != FALSE;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 TEST_F(MainWindowTest, GuideMenuShowsTheGuideModallyUntilItIsClosed) {
     MainWindow& w = OpenWindow();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         HWND guide = nullptr;
         bool ownerDisabled = false;
+        bool ownerEnabledAtDestroy = false;
         RECT rect{};
         std::string caption;
         test::LoopCallback watcher(20, [&] {
@@ -59,6 +67,7 @@ TEST_F(MainWindowTest, GuideMenuShowsTheGuideModallyUntilItIsClosed) {
             ownerDisabled = !IsWindowEnabled(w.Hwnd());
             GetWindowRect(guide, &rect);
             caption = Caption(guide);
+            SetWindowSubclass(guide, RecordOwnerAtDestroy, 1, reinterpret_cast<DWORD_PTR>(&ownerEnabledAtDestroy));
             PostMessageW(guide, WM_CLOSE, 0, 0);
             return true;
         });
@@ -67,6 +76,7 @@ TEST_F(MainWindowTest, GuideMenuShowsTheGuideModallyUntilItIsClosed) {
         EXPECT_FALSE(IsWindow(guide));
         EXPECT_EQ("青禾-包裹雷达使用说明", caption);
         EXPECT_TRUE(ownerDisabled);
+        EXPECT_TRUE(ownerEnabledAtDestroy) << "so the activation passes back to the main window";
         EXPECT_TRUE(IsWindowEnabled(w.Hwnd()));
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), rect.right - rect.left);
         EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), rect.bottom - rect.top);
