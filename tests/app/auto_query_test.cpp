@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(AutoQueryTest, StartUpArmsTheCountdownAtTheFirstWaitTick) {
-    MainWindow& w = OpenWindow();
+    OpenWindow();
     EXPECT_TRUE(Ticked());
     EXPECT_EQ("5", GetText(IntervalBox()));
     // The first tick of 时钟2 finds an empty table and no run: 300 seconds for the initial 5.
@@ -56,7 +56,6 @@ TEST_F(AutoQueryTest, StartUpArmsTheCountdownAtTheFirstWaitTick) {
     EXPECT_GE(Globals().countdownSeconds, 295);
     EXPECT_LE(Globals().countdownSeconds, 300);
     EXPECT_EQ("", GetText(Caption())) << "the caption waits for a click on the box";
-    (void)w;
 }
 
 // Ticking the box with each kind of interval, the question answered with Yes or No.
