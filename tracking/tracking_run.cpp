@@ -9,6 +9,7 @@
 #include "web/text_utils.h"
 #include "win/controls.h"
 #include "win/message_pump.h"
+#include "win/phase_timer.h"
 
 namespace radar {
 
@@ -47,6 +48,7 @@ private:
 };
 
 bool Run::Execute() {
+    ScopedPhase phase(TimePhase::Other);
     // 1. The run's regex object exists from here (made with the object). A run that ended early
     // (the program ending, or an exception) may have left histories behind: they belong to no row.
     d_.historyBuffer->clear();
@@ -59,8 +61,11 @@ bool Run::Execute() {
         CloseHandle(*d_.runThread);
         *d_.runThread = nullptr;
     }
-    ResetCellColours(*d_.cellColours);
-    ClearTable(w_.table);
+    {
+        ScopedPhase writing(TimePhase::TableAndPainting);
+        ResetCellColours(*d_.cellColours);
+        ClearTable(w_.table);
+    }
     // 6. The box is read again: a handler that ran meanwhile may have changed it.
     std::vector<std::string> numbers;
     for (std::string& number : RunNumbers(GetText(w_.numbersBox))) {
@@ -86,12 +91,16 @@ bool Run::Execute() {
 }
 
 bool Run::QueryOne(int position, const std::string& number) {
-    SetText(w_.statusLine, QueryingStatusText(number));
+    {
+        ScopedPhase writing(TimePhase::TableAndPainting);
+        SetText(w_.statusLine, QueryingStatusText(number));
+    }
     std::string history;
     QueryNumber(number, regex_, *d_.rowCourierCodes, hooks_.windowsAlive);
     if (!Alive()) return false;
     const int matches = regex_.MatchCount();
     if (matches == 0) {
+        ScopedPhase writing(TimePhase::TableAndPainting);
         const int row = AppendTableRow(w_.table);
         const ResultRow cells = FailureRow(TableRowCount(w_.table), number);
         for (int column = 0; column < kResultColumnCount; ++column)
@@ -105,6 +114,7 @@ bool Run::QueryOne(int position, const std::string& number) {
         const std::string status = regex_.SubMatchText(j, 3);
         history += HistoryLine(date, time, status);
         if (j == matches) {
+            ScopedPhase writing(TimePhase::TableAndPainting);
             const int row = AppendTableRow(w_.table);
             const HistoryRowOutcome outcome = HistoryRow(position, number, date, time, status, CourierName(row));
             if (!Alive()) return false;
@@ -125,6 +135,7 @@ bool Run::QueryOne(int position, const std::string& number) {
 // looks the courier name up with messages processed: false when the windows went away there.
 bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
                     const std::string& time, const std::string& status) {
+    ScopedPhase writing(TimePhase::TableAndPainting);
     if (outcome.effect == StatusEffect::DeliveredColouring)
         ColourRow(*d_.cellColours, w_.owner, w_.table, row, kDeliveredColours);
     if (outcome.effect == StatusEffect::OutForDeliveryAlert && !Alert(row, number, date, time, status)) return false;

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "web/http_request.h"
 #include "win/handle.h"
 #include "win/message_pump.h"
+#include "win/phase_timer.h"
 
 namespace radar {
 
@@ -17,6 +19,7 @@ struct PendingRequest {
     std::string url;
     int method = 0;
     std::string body;
+    int64_t requestMicroseconds = 0; // the request's own time on the helper thread
     KernelHandle done;
 };
 
@@ -24,11 +27,13 @@ DWORD WINAPI RequestThread(void* parameter) {
     auto* held = static_cast<std::shared_ptr<PendingRequest>*>(parameter);
     std::shared_ptr<PendingRequest> request = std::move(*held);
     delete held;
+    const int64_t start = PhaseClockMicroseconds();
     try {
         request->body = HttpRequest(request->url, request->method);
     } catch (...) {
         request->body.clear(); // out of memory: an unusable answer, as a failed request
     }
+    request->requestMicroseconds = PhaseClockMicroseconds() - start;
     SetEvent(request->done.Get());
     return 0;
 }
@@ -36,7 +41,15 @@ DWORD WINAPI RequestThread(void* parameter) {
 } // namespace
 
 std::string HttpRequestProcessingMessages(std::string_view url, int method, const std::function<bool()>& keepWaiting) {
+    // The waiting counts as the helper's set-up until the helper's own request time is known.
+    ScopedPhase phase(TimePhase::ThreadSetUp);
+    const int64_t setUpBefore = CurrentPhaseTotals().Of(TimePhase::ThreadSetUp);
     auto request = std::make_shared<PendingRequest>();
+    auto answer = [&] {
+        const int64_t waited = CurrentPhaseTotals().Of(TimePhase::ThreadSetUp) - setUpBefore;
+        MovePhaseTime(TimePhase::ThreadSetUp, TimePhase::Requests, std::min(waited, request->requestMicroseconds));
+        return std::move(request->body);
+    };
     request->url = std::string(url);
     request->method = method;
     request->done.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -51,9 +64,9 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
     HANDLE done = request->done.Get();
     for (;;) {
         DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woke == WAIT_OBJECT_0) return std::move(request->body);
+        if (woke == WAIT_OBJECT_0) return answer();
         ProcessPendingMessages();
-        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return std::move(request->body);
+        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return answer();
         if (keepWaiting && !keepWaiting()) return {};
     }
 }

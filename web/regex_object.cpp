@@ -5,6 +5,7 @@
 #include "web/regex_engine.h"
 #include "web/regex_std_engine.h"
 #include "win/code_page.h"
+#include "win/phase_timer.h"
 
 #ifdef _WIN32
 #include "web/regex_vbscript_engine.h"
@@ -76,6 +77,7 @@ RegexObject RegexObject::Clone() const {
 
 bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive, bool multiline,
                          bool global, bool quote) {
+    ScopedPhase phase(TimePhase::PatternMatching);
     engine_.reset();
     EnsureCom();
     std::u16string patternW = GbkToUtf16(pattern);
@@ -90,19 +92,23 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject, boo
 }
 
 std::string RegexObject::GetPattern() const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     return engine_ ? Utf16ToGbk(engine_->Pattern()) : std::string();
 }
 
 std::string RegexObject::Replace(std::string_view replacement) const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     if (!engine_ || !engine_->Ran()) return {};
     return Utf16ToGbk(engine_->Replace(subjectW_, GbkToUtf16(replacement)));
 }
 
 int RegexObject::MatchCount() const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     return engine_ && engine_->Ran() ? engine_->MatchCount() : 0;
 }
 
 std::string RegexObject::MatchText(int match, int* position) const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     if (position) *position = -1;
     std::u16string value;
     int first = 0;
@@ -112,6 +118,7 @@ std::string RegexObject::MatchText(int match, int* position) const {
 }
 
 std::string RegexObject::SubMatchText(int match, int group, int* position) const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     if (position) *position = -1;
     std::u16string value, whole;
     int first = 0;
@@ -130,6 +137,7 @@ std::string RegexObject::SubMatchText(int match, int group, int* position) const
 }
 
 int RegexObject::SubMatchCount() const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     return engine_ ? engine_->GroupCount(0) : 0;
 }
 
