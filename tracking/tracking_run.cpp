@@ -5,6 +5,7 @@
 #include "tracking/result_table.h"
 #include "tracking/service_pages.h"
 #include "tracking/status_rules.h"
+#include "tracking/table_frames.h"
 #include "web/regex_object.h"
 #include "web/text_utils.h"
 #include "win/controls.h"
@@ -20,13 +21,14 @@ constexpr DWORD kFinishWaitMs = 200;
 class Run {
 public:
     Run(const TrackingRunWindows& windows, const TrackingRunData& data, const TrackingRunHooks& hooks)
-        : w_(windows), d_(data), hooks_(hooks) {}
+        : w_(windows), d_(data), hooks_(hooks), frames_(windows.table) {}
 
     bool Execute();
 
 private:
     // Lets pending messages be processed; false when the windows went away meanwhile.
     bool Breathe() {
+        frames_.Frame();
         ProcessPendingMessages();
         return Alive();
     }
@@ -45,6 +47,7 @@ private:
     TrackingRunData d_;
     TrackingRunHooks hooks_;
     RegexObject regex_;
+    TableFrames frames_;
 };
 
 bool Run::Execute() {
@@ -65,6 +68,7 @@ bool Run::Execute() {
         ScopedPhase writing(TimePhase::TableAndPainting);
         ResetCellColours(*d_.cellColours);
         ClearTable(w_.table);
+        frames_.Touched(0);
     }
     // 6. The box is read again: a handler that ran meanwhile may have changed it.
     std::vector<std::string> numbers;
@@ -83,6 +87,7 @@ bool Run::Execute() {
     // 9. The histories, one per row.
     *d_.rowHistories = SplitText(*d_.historyBuffer, kHistorySeparator);
     if (!d_.rowHistories->empty()) d_.historyBuffer->clear();
+    frames_.Finish();
     // 10-11.
     WaitWithMessages(kFinishWaitMs);
     if (!Alive()) return false;
@@ -102,6 +107,7 @@ bool Run::QueryOne(int position, const std::string& number) {
     if (matches == 0) {
         ScopedPhase writing(TimePhase::TableAndPainting);
         const int row = AppendTableRow(w_.table);
+        frames_.Touched(row);
         const ResultRow cells = FailureRow(TableRowCount(w_.table), number);
         for (int column = 0; column < kResultColumnCount; ++column)
             SetTableCell(w_.table, row, column, cells[static_cast<size_t>(column)]);
@@ -116,6 +122,7 @@ bool Run::QueryOne(int position, const std::string& number) {
         if (j == matches) {
             ScopedPhase writing(TimePhase::TableAndPainting);
             const int row = AppendTableRow(w_.table);
+            frames_.Touched(row);
             const HistoryRowOutcome outcome = HistoryRow(position, number, date, time, status, CourierName(row));
             if (!Alive()) return false;
             for (int column = 0; column <= 4; ++column)
@@ -136,6 +143,7 @@ bool Run::QueryOne(int position, const std::string& number) {
 bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
                     const std::string& time, const std::string& status) {
     ScopedPhase writing(TimePhase::TableAndPainting);
+    frames_.Touched(row);
     if (outcome.effect == StatusEffect::DeliveredColouring)
         ColourRow(*d_.cellColours, w_.owner, w_.table, row, kDeliveredColours);
     if (outcome.effect == StatusEffect::OutForDeliveryAlert && !Alert(row, number, date, time, status)) return false;
@@ -144,6 +152,7 @@ bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string
     if (!outcome.secondAlert) return true;
     if (!Alert(row, number, date, time, status)) return false;
     SetTableCell(w_.table, row, 5, outcome.row[5]);
+    frames_.Touched(row);
     return true;
 }
 

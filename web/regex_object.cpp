@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "web/regex_engine.h"
-#include "web/regex_std_engine.h"
+#include "web/regex_own_engine.h"
 #include "win/code_page.h"
 #include "win/phase_timer.h"
 
@@ -16,7 +16,7 @@ namespace radar {
 
 namespace {
 
-std::atomic<bool> g_forceStandardEngine{false};
+std::atomic<bool> g_forceOwnEngine{false};
 
 // The byte offset in the GBK subject of UTF-16 unit 'unit': the length of the prefix before it.
 int GbkOffset(std::u16string_view subjectW, int unit) {
@@ -39,8 +39,8 @@ std::u16string ReplaceQuoteMarks(std::u16string_view pattern) {
 
 } // namespace
 
-void ForceStandardRegexEngine(bool force) {
-    g_forceStandardEngine = force;
+void ForceOwnRegexEngine(bool force) {
+    g_forceOwnEngine = force;
 }
 
 RegexObject::RegexObject() {
@@ -85,9 +85,9 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject, boo
     subjectW_ = GbkToUtf16(subject);
     RegexOptions options{!caseSensitive, multiline, global};
 #ifdef _WIN32
-    if (!g_forceStandardEngine) engine_ = RunVbscriptRegex(patternW, subjectW_, options);
+    if (!g_forceOwnEngine) engine_ = RunVbscriptRegex(patternW, subjectW_, options);
 #endif
-    if (!engine_) engine_ = RunStdRegex(patternW, subjectW_, options);
+    if (!engine_) engine_ = RunOwnRegex(patternW, subjectW_, options);
     return engine_->Ran();
 }
 
@@ -141,8 +141,8 @@ int RegexObject::SubMatchCount() const {
     return engine_ ? engine_->GroupCount(0) : 0;
 }
 
-bool RegexObject::RunsOnStandardEngine() const {
-    return engine_ && engine_->IsStandard();
+bool RegexObject::RunsOnOwnEngine() const {
+    return engine_ && engine_->IsOwn();
 }
 
 } // namespace radar

@@ -1,5 +1,5 @@
 // RegexObject over GBK text, run on every engine the platform has: under Windows (Wine) the
-// system's VBScript.RegExp and the standard library's engine, natively the standard one only.
+// system's VBScript.RegExp and our own engine, natively our own only.
 #include "web/regex_object.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "web/regex_std_engine.h"
+#include "web/regex_own_engine.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,17 +19,17 @@
 namespace radar {
 namespace {
 
-enum class Engine { VBScript, Standard };
+enum class Engine { VBScript, Own };
 
 std::string EngineName(const testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::VBScript ? "VBScript" : "Standard";
+    return info.param == Engine::VBScript ? "VBScript" : "Own";
 }
 
 std::vector<Engine> AvailableEngines() {
 #ifdef _WIN32
-    return {Engine::VBScript, Engine::Standard};
+    return {Engine::VBScript, Engine::Own};
 #else
-    return {Engine::Standard};
+    return {Engine::Own};
 #endif
 }
 
@@ -47,14 +47,14 @@ bool OnWineVbscript(Engine engine) {
 
 class RegexEngineTest : public testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override { ForceStandardRegexEngine(GetParam() == Engine::Standard); }
-    void TearDown() override { ForceStandardRegexEngine(false); }
+    void SetUp() override { ForceOwnRegexEngine(GetParam() == Engine::Own); }
+    void TearDown() override { ForceOwnRegexEngine(false); }
 
     // Create, and check that the engine under test is the one that ran.
     bool Run(RegexObject& regex, std::string_view pattern, std::string_view subject, bool caseSensitive = false,
              bool multiline = true, bool global = true, bool quote = false) {
         bool ok = regex.Create(pattern, subject, caseSensitive, multiline, global, quote);
-        EXPECT_EQ(regex.RunsOnStandardEngine(), GetParam() == Engine::Standard) << "the wrong engine ran";
+        EXPECT_EQ(regex.RunsOnOwnEngine(), GetParam() == Engine::Own) << "the wrong engine ran";
         return ok;
     }
 };
@@ -366,41 +366,66 @@ TEST_P(RegexEngineTest, LongLineDoesNotExhaustTheStack) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegexEngineTest, testing::ValuesIn(AvailableEngines()), EngineName);
 
-TEST(RegexPatternTranslation, ReadsVbscriptSyntax) {
-    struct Case {
-        const char16_t* pattern;
-        const wchar_t* translated;
-    } cases[] = {
-        {u"a.b", L"a[^\\n]b"},                // the dot leaves CR to be matched
-        {u"a.*?b{2}c", L"a[^\\n]*?b{2}c"},    // quantifiers stay
-        {u"[.]", L"[.]"},                     // a dot in a class is a dot
-        {u"\\[{\"x", L"\\[\\{\"x"},           // a brace that starts no quantifier
-        {u"a{2,}b{1,3}", L"a{2,}b{1,3}"},     // quantifiers stay
-        {u"\\u4e2d\\u4e", L"\\u4e2du4e"},     // a short \u is the letter u
-        {u"\\x41\\xg", L"\\x41xg"},           // a short \x is the letter x
-        {u"(a)\\1\\2", L"(a)(?:\\1)\\u0002"}, // \2 before a second group: octal
-        {u"(a)\\12", L"(a)(?:\\1)2"},         // one group: \1 and the digit 2
-        {u"\\0\\101", L"\\u0000\\u0041"},     // octal escapes
-        {u"\\cJ\\c1", L"\\u000A\\\\c1"},      // control letter; a lone \c is a backslash
-        {u"[[:a:]]", L"[\\[:a:]]"},           // no POSIX classes
-        {u"[\\d-z]", L"[\\d\\-z]"},           // a hyphen next to \d stands for itself
-        {u"[\\b]", L"[\\u0008]"},             // backspace in a class
-        {u"\\z\\#\\\"", L"z#\""},             // identity escapes
-        {u"\\-\\/\\.", L"\\-\\/\\."},         // escaped syntax characters stay escaped
-        {u"[]a]", L"[]a]"},                   // an empty class, then a]
+// Our own engine directly, over UTF-16 text: the points of VBScript's syntax that an
+// ECMAScript reader takes otherwise, each with a subject that shows how it was read.
+struct SyntaxCase {
+    const char16_t* pattern;
+    std::u16string subject;
+    std::optional<std::u16string> firstMatch; // none: no match
+};
+
+std::optional<std::u16string> FirstOwnMatch(std::u16string_view pattern, std::u16string_view subject,
+                                            bool ignoreCase = false) {
+    auto engine = RunOwnRegex(pattern, subject, RegexOptions{ignoreCase, true, true});
+    EXPECT_TRUE(engine->Ran()) << "rejected";
+    std::u16string value;
+    int first = 0;
+    if (!engine->Match(0, value, first)) return std::nullopt;
+    return value;
+}
+
+TEST(OwnRegexSyntax, ReadsVbscriptSyntax) {
+    const SyntaxCase cases[] = {
+        {u"a.b", u"a\nb a\rb", u"a\rb"},                  // the dot leaves only the line feed out
+        {u"a.*?b{2}c", u"axbbc", u"axbbc"},                // quantifiers
+        {u"[.]", u"a.", u"."},                             // a dot in a class is a dot
+        {u"\\[{\"x", u"[{\"x", u"[{\"x"},                  // a brace that starts no quantifier
+        {u"a{2,}b{1,3}", u"aaabbbb", u"aaabbb"},           // counted quantifiers
+        {u"\\u4e2d\\u4e", u"\u4e2du4e", u"\u4e2du4e"},       // a short \\u is the letter u
+        {u"\\x41\\xg", u"Axg", u"Axg"},                      // a short \\x is the letter x
+        {u"(a)\\1\\2", u"aa\x02", u"aa\x02"},             // \\2 before a second group: octal
+        {u"(a)\\12", u"aa2", u"aa2"},                        // one group: \\1 and the digit 2
+        {u"\\0\\101", std::u16string(u"\0A", 2), std::u16string(u"\0A", 2)}, // octal escapes
+        {u"\\cJ\\c1", u"\n\\c1", u"\n\\c1"},                // control letter; a lone \\c is a backslash
+        {u"[[:a:]]", u"a]", u"a]"},                        // no POSIX classes: "[", ":", "a", then "]"
+        {u"[\\d-z]+", u"m-9z", u"-9z"},                      // a hyphen next to \\d stands for itself
+        {u"[\\b]", u"a\bb", u"\b"},                          // backspace in a class
+        {u"\\z\\#\\\"", u"z#\"", u"z#\""},                      // identity escapes
+        {u"\\-\\/\\.", u"-/.", u"-/."},                        // escaped syntax characters
+        {u"[]a]", u"a]", std::nullopt},                    // an empty class, then "a]": it matches nothing
+        {u"[^]a]", u"\na]", u"\na]"},                        // "[^]" is anything, the line feed too
+        {u"[\\u4e00-\\u9fa5]+", u"ab\u4e2d\u6587c", u"\u4e2d\u6587"},
+        {u"x{y}", u"x{y}", u"x{y}"},
+        {u"(?:ab)+", u"ababa", u"abab"},                   // a group that captures nothing
+        {u"a(?=b)", u"acab", u"a"},                        // lookahead
+        {u"a(?!b)", u"abac", u"a"},
+        {u"\\bb\\w", u"ab bc", u"bc"},                       // word edges
+        {u"\\Bb", u"b ab", u"b"},
     };
-    for (const Case& c : cases) {
-        std::optional<std::wstring> translated = TranslateRegexPattern(c.pattern);
-        ASSERT_TRUE(translated.has_value()) << std::wstring(c.translated);
-        EXPECT_EQ(*translated, c.translated) << std::wstring(c.translated);
+    for (const SyntaxCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern, c.pattern + std::char_traits<char16_t>::length(c.pattern)));
+        EXPECT_EQ(FirstOwnMatch(c.pattern, c.subject, false), c.firstMatch);
     }
 }
 
-TEST(RegexPatternTranslation, RejectsQuantifiedQuantifiers) {
-    for (const char16_t* pattern : {u"a**", u"a+*", u"a{2}*", u"a*??", u"a?{2}"})
-        EXPECT_FALSE(TranslateRegexPattern(pattern).has_value());
-    for (const char16_t* pattern : {u"a*?", u"a+?b??", u"a{2,3}?", u"a\\**"})
-        EXPECT_TRUE(TranslateRegexPattern(pattern).has_value());
+TEST(OwnRegexSyntax, RejectsWhatVbscriptRejects) {
+    for (const char16_t* pattern : {u"a**", u"a+*", u"a{2}*", u"a*??", u"a?{2}", u"*a", u"a|*", u"(abc", u"abc)",
+                                    u"[abc", u"\\", u"a{3,2}", u"[z-a]", u"(?<a)", u"^*", u"\\b+"})
+        EXPECT_FALSE(RunOwnRegex(pattern, u"abc", RegexOptions{})->Ran())
+            << std::string(pattern, pattern + std::char_traits<char16_t>::length(pattern));
+    for (const char16_t* pattern : {u"a*?", u"a+?b??", u"a{2,3}?", u"a\\**", u"a{,2}", u"a|", u"()", u"]"})
+        EXPECT_TRUE(RunOwnRegex(pattern, u"abc", RegexOptions{})->Ran())
+            << std::string(pattern, pattern + std::char_traits<char16_t>::length(pattern));
 }
 
 #ifdef _WIN32
@@ -467,7 +492,7 @@ TEST(RegexObjectCom, RunsInAMultithreadedApartmentToo) {
         {
             RegexObject regex;
             ok = regex.Create(kLettersPattern, "1ab") && regex.SubMatchText(1, 1) == "ab";
-            standard = regex.RunsOnStandardEngine();
+            standard = regex.RunsOnOwnEngine();
         }
         CoUninitialize();
     });
@@ -482,7 +507,7 @@ TEST(RegexObjectCom, FallsBackToTheStandardEngineWhereVbscriptCannotBeMade) {
         RegexObject regex;
         CoUninitialize(); // COM taken down behind the object's back: no VBScript.RegExp now
         ok = regex.Create(kLettersPattern, "1ab") && regex.SubMatchText(1, 1) == "ab";
-        standard = regex.RunsOnStandardEngine();
+        standard = regex.RunsOnOwnEngine();
         CoInitialize(nullptr); // for the object's own un-initialisation
     });
     thread.join();
