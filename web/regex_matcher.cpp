@@ -18,7 +18,12 @@ bool IsWordUnit(char16_t c) {
 class MatchContext {
 public:
     MatchContext(const Program& program, std::u16string_view subject, const SearchLimits& limits)
-        : p_(program), s_(subject), n_(static_cast<int>(subject.size())), limits_(limits) {}
+        : p_(program), s_(subject), n_(static_cast<int>(subject.size())), limits_(limits), fold_(FoldTable()) {}
+
+    char16_t Unit(int pos) const {
+        const char16_t unit = s_[static_cast<size_t>(pos)];
+        return p_.ignoreCase ? fold_[unit] : unit;
+    }
 
     // Whether the consuming instruction takes the unit at 'pos' (which is inside the subject).
     bool Takes(const Inst& inst, int pos) const {
@@ -58,7 +63,7 @@ public:
         if (!p_.firstUnit) return pos;
         const char16_t first = *p_.firstUnit;
         if (p_.ignoreCase) {
-            while (pos < n_ && FoldCase(s_[static_cast<size_t>(pos)]) != first)
+            while (pos < n_ && fold_[s_[static_cast<size_t>(pos)]] != first)
                 ++pos;
         } else {
             while (pos < n_ && s_[static_cast<size_t>(pos)] != first)
@@ -66,6 +71,8 @@ public:
         }
         return pos;
     }
+
+    bool CanStartAt(int pos) const { return !p_.firstUnit || (pos < n_ && Unit(pos) == *p_.firstUnit); }
 
     // Counts steps; false once the budget is spent.
     bool Step(uint64_t count = 1) {
@@ -77,6 +84,7 @@ public:
     std::u16string_view s_;
     int n_;
     const SearchLimits& limits_;
+    const char16_t* fold_;
     uint64_t steps_ = 0;
 };
 
@@ -88,11 +96,13 @@ public:
         : c_(context), size_(context.p_.code.size()),
           slots_(2 * static_cast<size_t>(context.p_.groupCount + 1)) { // loop registers are not needed here
         for (ThreadList* list : {&a_, &b_}) {
-            list->sparse.assign(size_, 0);
             list->pcs.resize(size_);
             list->caps.resize(size_ * slots_);
         }
+        marks_.assign(size_, 0);
         work_.resize(slots_);
+        // Each instruction is entered once per Add and pushes at most one job.
+        stack_.resize(size_ + 1);
     }
 
     // The preferred match starting at or after 'from'; false when there is none (or the
@@ -100,7 +110,7 @@ public:
     bool Search(int from, std::vector<int>& found) {
         ThreadList* current = &a_;
         ThreadList* next = &b_;
-        current->count = 0;
+        NewList(*current);
         bool matched = false;
         for (int pos = from;; ++pos) {
             if (!matched) {
@@ -108,12 +118,15 @@ public:
                     pos = c_.NextStart(pos);
                     if (pos >= c_.n_ && c_.p_.firstUnit) return false;
                 }
-                // The least preferred thread: a match that starts here.
-                std::fill(work_.begin(), work_.end(), -1);
-                if (!Add(*current, 0, pos)) return false;
+                // The least preferred thread: a match that starts here, where one can.
+                if (c_.CanStartAt(pos)) {
+                    std::fill(work_.begin(), work_.end(), -1);
+                    if (!Add(*current, 0, pos)) return false;
+                }
             }
-            if (current->count == 0) break;
-            next->count = 0;
+            // Nothing left to prefer over the match found; without one, the next position.
+            if (current->count == 0 && matched) break;
+            NewList(*next);
             if (!c_.Step(current->count)) {
                 exhausted_ = true;
                 return false;
@@ -128,7 +141,18 @@ public:
                     break; // the threads after this one are less preferred
                 }
                 if (pos < c_.n_ && c_.Takes(inst, pos)) {
-                    std::copy(caps, caps + slots_, work_.begin());
+                    const Op following = c_.p_.code[static_cast<size_t>(pc) + 1].op;
+                    if (following == Op::Char || following == Op::Class || following == Op::AnyButLf) {
+                        // Straight on to another unit, the common case: no paths to follow.
+                        uint32_t& mark = marks_[static_cast<size_t>(pc) + 1];
+                        if (mark != next->stamp) {
+                            mark = next->stamp;
+                            Keep(*next, pc + 1, caps);
+                        }
+                        continue;
+                    }
+                    for (size_t k = 0; k < slots_; ++k)
+                        work_[k] = caps[k];
                     if (!Add(*next, pc + 1, pos + 1)) return false;
                 }
             }
@@ -141,22 +165,31 @@ public:
     bool Exhausted() const { return exhausted_; }
 
 private:
+    // The threads waiting for the next unit (consuming instructions and matches), in order of
+    // preference, each with its captures.
     struct ThreadList {
-        std::vector<uint32_t> sparse;
         std::vector<int> pcs;
         std::vector<int> caps;
         size_t count = 0;
-        bool Has(int pc) const {
-            const uint32_t k = sparse[static_cast<size_t>(pc)];
-            return k < count && pcs[k] == pc;
-        }
-        // Marks pc as in the list; its slot in pcs. Consuming threads keep it with their captures.
-        size_t Insert(int pc) {
-            sparse[static_cast<size_t>(pc)] = static_cast<uint32_t>(count);
-            pcs[count] = pc;
-            return count++;
-        }
+        uint32_t stamp = 0; // marks_[pc] == stamp: pc was reached while building this list
     };
+
+    void NewList(ThreadList& list) {
+        list.count = 0;
+        if (++stamp_ == 0) { // wrapped: no mark may look current
+            std::fill(marks_.begin(), marks_.end(), 0);
+            stamp_ = 1;
+        }
+        list.stamp = stamp_;
+    }
+
+    void Keep(ThreadList& list, int pc, const int* caps) {
+        const size_t at = list.count++;
+        list.pcs[at] = pc;
+        int* to = &list.caps[at * slots_];
+        for (size_t k = 0; k < slots_; ++k)
+            to[k] = caps[k];
+    }
 
     struct Job {
         int pc;
@@ -165,25 +198,25 @@ private:
     };
 
     // Adds the thread at 'pc' with the captures in work_ and everything it reaches without
-    // taking a unit, in order of preference.
+    // taking a unit, in order of preference. An instruction reached before while building the
+    // list is not followed again: a later path there is less preferred.
     bool Add(ThreadList& list, int start, int pos) {
-        stack_.clear();
-        stack_.push_back({start, -1, 0});
-        while (!stack_.empty()) {
-            const Job job = stack_.back();
-            stack_.pop_back();
+        // Counted once at the end: one Add visits each instruction at most once.
+        uint64_t visited = 0;
+        size_t top = 0;
+        stack_[top++] = {start, -1, 0};
+        while (top > 0) {
+            const Job job = stack_[--top];
             if (job.slot >= 0) {
                 work_[static_cast<size_t>(job.slot)] = job.value;
                 continue;
             }
             int pc = job.pc;
             for (;;) {
-                if (list.Has(pc)) break;
-                if (!c_.Step()) {
-                    exhausted_ = true;
-                    return false;
-                }
-                const size_t at = list.Insert(pc);
+                uint32_t& mark = marks_[static_cast<size_t>(pc)];
+                if (mark == list.stamp) break;
+                mark = list.stamp;
+                ++visited;
                 const Inst& inst = c_.p_.code[static_cast<size_t>(pc)];
                 bool stop = false;
                 switch (inst.op) {
@@ -191,11 +224,11 @@ private:
                     pc = inst.x;
                     break;
                 case Op::Split:
-                    stack_.push_back({inst.y, -1, 0});
+                    stack_[top++] = {inst.y, -1, 0};
                     pc = inst.x;
                     break;
                 case Op::Save:
-                    stack_.push_back({0, inst.x, work_[static_cast<size_t>(inst.x)]});
+                    stack_[top++] = {0, inst.x, work_[static_cast<size_t>(inst.x)]};
                     work_[static_cast<size_t>(inst.x)] = pos;
                     ++pc;
                     break;
@@ -213,13 +246,17 @@ private:
                         stop = true;
                     break;
                 default:
-                    // Consuming, or the match: the thread stays with its captures.
-                    std::copy(work_.begin(), work_.end(), list.caps.begin() + static_cast<std::ptrdiff_t>(at * slots_));
+                    // Consuming, or the match: the thread waits with its captures.
+                    Keep(list, pc, work_.data());
                     stop = true;
                     break;
                 }
                 if (stop) break;
             }
+        }
+        if (!c_.Step(visited)) {
+            exhausted_ = true;
+            return false;
         }
         return true;
     }
@@ -228,6 +265,8 @@ private:
     size_t size_;
     size_t slots_;
     ThreadList a_, b_;
+    std::vector<uint32_t> marks_;
+    uint32_t stamp_ = 0;
     std::vector<int> work_;
     std::vector<Job> stack_;
     bool exhausted_ = false;

@@ -24,6 +24,13 @@ int GbkOffset(std::u16string_view subjectW, int unit) {
     return static_cast<int>(Utf16ToGbk(subjectW.substr(0, static_cast<size_t>(unit))).size());
 }
 
+// The GBK text of a match or group: ASCII directly (dates, times, codes), the rest converted.
+std::string MatchedText(std::u16string_view text) {
+    for (char16_t unit : text)
+        if (unit >= 0x80) return Utf16ToGbk(text);
+    return std::string(text.begin(), text.end());
+}
+
 std::u16string ReplaceQuoteMarks(std::u16string_view pattern) {
     static const std::u16string kMark = GbkToUtf16("#引号");
     std::u16string out;
@@ -114,7 +121,7 @@ std::string RegexObject::MatchText(int match, int* position) const {
     int first = 0;
     if (match < 1 || !engine_ || !engine_->Match(match - 1, value, first)) return {};
     if (position) *position = GbkOffset(subjectW_, first);
-    return Utf16ToGbk(value);
+    return MatchedText(value);
 }
 
 std::string RegexObject::SubMatchText(int match, int group, int* position) const {
@@ -123,17 +130,16 @@ std::string RegexObject::SubMatchText(int match, int group, int* position) const
     std::u16string value, whole;
     int first = 0;
     int start = -1;
-    if (match < 1 || group < 1 || !engine_ || !engine_->Match(match - 1, whole, first) ||
-        !engine_->Group(match - 1, group - 1, value, start))
-        return {};
+    if (match < 1 || group < 1 || !engine_ || !engine_->Group(match - 1, group - 1, value, start)) return {};
     if (position) {
+        if (!engine_->Match(match - 1, whole, first)) return {};
         if (start < 0) {
             size_t found = subjectW_.find(value, static_cast<size_t>(first));
             start = found == std::u16string::npos ? first : static_cast<int>(found);
         }
         *position = GbkOffset(subjectW_, start);
     }
-    return Utf16ToGbk(value);
+    return MatchedText(value);
 }
 
 int RegexObject::SubMatchCount() const {

@@ -644,15 +644,23 @@ private:
         for (int k = 0; k < n.min; ++k)
             Emit(body);
         if (n.max < 0) {
-            // A pass that takes nothing ends the loop (the matcher that backtracks needs this).
-            const int reg = registers++;
+            // A pass that takes nothing ends the loop (the matcher that backtracks needs this,
+            // where the body can take nothing at all).
+            const bool check = CanBeEmpty(body);
+            const int reg = check ? registers++ : 0;
             const int32_t top = Here();
             const size_t split = PushSplit(n.greedy);
             const int32_t enter = Here();
-            Push({Op::Mark, false, 0, reg, 0});
+            if (check) Push({Op::Mark, false, 0, reg, 0});
             Emit(body);
-            Push({Op::Progress, false, 0, reg, 0});
-            Push({Op::Jmp, false, 0, top, 0});
+            if (check) {
+                Push({Op::Progress, false, 0, reg, 0});
+                Push({Op::Jmp, false, 0, top, 0});
+            } else {
+                // The test again at the bottom, which saves a jump for every pass.
+                const size_t again = Push(code[split]);
+                Aim(again, enter, Here());
+            }
             Aim(split, enter, Here());
             return;
         }
@@ -664,6 +672,27 @@ private:
         }
         for (size_t split : splits)
             Aim(split, code[split].x, Here());
+    }
+
+    // Whether the node can match without taking a unit.
+    bool CanBeEmpty(int node) const {
+        const Node& n = nodes_[static_cast<size_t>(node)];
+        switch (n.kind) {
+        case Kind::Char:
+        case Kind::Class:
+        case Kind::Dot:
+            return false;
+        case Kind::Group:
+            return CanBeEmpty(n.children[0]);
+        case Kind::Concat:
+            return std::all_of(n.children.begin(), n.children.end(), [&](int c) { return CanBeEmpty(c); });
+        case Kind::Alt:
+            return std::any_of(n.children.begin(), n.children.end(), [&](int c) { return CanBeEmpty(c); });
+        case Kind::Repeat:
+            return n.min == 0 || CanBeEmpty(n.children[0]);
+        default:
+            return true; // empty, assertions, lookaheads, back-references
+        }
     }
 
     const std::vector<Node>& nodes_;
@@ -684,6 +713,10 @@ std::optional<char16_t> FirstUnit(const std::vector<Inst>& code) {
 
 char16_t FoldCase(char16_t unit) {
     return Folds()[unit];
+}
+
+const char16_t* FoldTable() {
+    return Folds().data();
 }
 
 std::optional<Program> Compile(std::u16string_view pattern, bool ignoreCase, bool multiline,

@@ -99,5 +99,7 @@ std::optional<Program> Compile(std::u16string_view pattern, bool ignoreCase, boo
 // The unit as it is compared when case is ignored: its lower case (never an ASCII letter for
 // a unit beyond ASCII). One table lookup.
 char16_t FoldCase(char16_t unit);
+// The table behind FoldCase: 0x10000 units, made at the first use.
+const char16_t* FoldTable();
 
 } // namespace radar::regex
