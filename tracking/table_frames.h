@@ -27,10 +27,10 @@ public:
 private:
     void Show();
 
-    static constexpr DWORD kMinFrameMs = 200;
+    static constexpr DWORD kMinFrameMs = 500;
     // A whole repaint at least this often, whatever changed: the table stays right however it
     // was covered, scrolled or clicked meanwhile.
-    static constexpr DWORD kWholeFrameMs = 1000;
+    static constexpr DWORD kWholeFrameMs = 2000;
     HWND table_;
     bool finished_ = false;
     DWORD lastFrame_;

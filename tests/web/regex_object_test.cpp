@@ -513,7 +513,9 @@ TEST(OwnRegexBounds, BothMatchersAgree) {
                 const bool inA = pike->Group(m, g, a, startA);
                 const bool inB = back->Group(m, g, b, startB);
                 EXPECT_EQ(inA, inB) << g;
-                if (inA && inB) EXPECT_EQ(startA, startB) << g;
+                if (inA && inB) {
+                    EXPECT_EQ(startA, startB) << g;
+                }
             }
         }
     }

@@ -127,8 +127,9 @@ int Run(int argc, wchar_t** argv) {
     const double handleSetUpMs = HandleSetUpMs(service);
     std::printf("direct POST %.1f ms, direct GET %.1f ms, handles alone %.1f ms\n", directMs, getMs, handleSetUpMs);
 
-    // Another thread asks the window for a reply every millisecond or so and keeps the longest
-    // wait for one: that is how long the window went without processing messages.
+    // Another thread asks the window for a reply every 5 ms or so and keeps the longest wait for
+    // one: that is how long the window went without processing messages. (Asking more often
+    // wakes the window so often that the asking itself takes a share of the run's time.)
     std::atomic<bool> stop{false};
     std::atomic<long long> longestUs{0};
     HWND hwnd = window.Hwnd();
@@ -139,7 +140,7 @@ int Run(int argc, wchar_t** argv) {
             SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
             const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
             if (us > longestUs) longestUs = us;
-            Sleep(1);
+            Sleep(5);
         }
     });
 
