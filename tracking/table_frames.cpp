@@ -66,7 +66,7 @@ void TableFrames::Show() {
     lastTop_ = top;
     lastSelected_ = selected;
     lastFrame_ = GetTickCount();
-    interval_ = std::max<DWORD>(kMinFrameMs, 9 * (lastFrame_ - start));
+    interval_ = std::max<DWORD>(kMinFrameMs, 19 * (lastFrame_ - start));
 }
 
 } // namespace radar

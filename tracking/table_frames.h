@@ -19,7 +19,7 @@ public:
     // Row 'row' and those after it were written (or removed) since the last frame.
     void Touched(int row);
     // Brings the table on screen when a frame is due: at most every kMinFrameMs, and rarer
-    // when a frame takes long, so that frames take at most a tenth of the time.
+    // when a frame takes long, so that frames take at most a twentieth of the time.
     void Frame();
     // The table redraws again and is brought on screen now, wholly.
     void Finish();
@@ -30,7 +30,7 @@ private:
     static constexpr DWORD kMinFrameMs = 500;
     // A whole repaint at least this often, whatever changed: the table stays right however it
     // was covered, scrolled or clicked meanwhile.
-    static constexpr DWORD kWholeFrameMs = 2000;
+    static constexpr DWORD kWholeFrameMs = 5000;
     HWND table_;
     bool finished_ = false;
     DWORD lastFrame_;
