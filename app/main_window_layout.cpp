@@ -8,6 +8,7 @@
 #include "win/code_page.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "web/page_host.h"
 
 namespace radar {
 
@@ -156,7 +157,7 @@ HWND CreateOne(HWND parent, const ControlLayout& c) {
     case Kind::TransparentLabel:
         return CreateControl(parent, kTransparentLabelClass, c.text, visible, 0, c.x, c.y, c.width, c.height, id);
     case Kind::Browser:
-        return CreateControl(parent, L"STATIC", c.text, visible, 0, c.x, c.y, c.width, c.height, id);
+        return CreatePageHost(parent, id, Scale(c.x), Scale(c.y), Scale(c.width), Scale(c.height));
     case Kind::ScratchEdit:
         return CreateControl(parent, L"EDIT", c.text, visible | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, c.x, c.y, c.width,
                              c.height, id);
