@@ -1,11 +1,10 @@
 #include "app/notice_rules.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
+#include "app/gb18030_ranges.h"
 #include "web/text_utils.h"
 #include "win/code_page.h"
 
@@ -13,47 +12,65 @@ namespace radar {
 
 namespace {
 
-#ifdef _WIN32
-constexpr UINT kGb18030CodePage = 54936;
+void AppendFourBytes(std::string& out, uint32_t index) {
+    out.push_back(static_cast<char>(0x81 + index / 12600));
+    out.push_back(static_cast<char>(0x30 + index / 1260 % 10));
+    out.push_back(static_cast<char>(0x81 + index / 10 % 126));
+    out.push_back(static_cast<char>(0x30 + index % 10));
+}
 
-std::string EncodeGb18030(const std::u16string& text) {
-    if (text.empty()) return {};
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(kGb18030CodePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(kGb18030CodePage, 0, wide, length, out.data(), size, nullptr, nullptr);
+// The four-byte index of a BMP character, or -1 when GB18030 writes it in one or two bytes.
+long FourByteIndex(char16_t c) {
+    const auto* end = std::end(kGb18030FourByteRuns);
+    const auto* run = std::upper_bound(std::begin(kGb18030FourByteRuns), end, c,
+                                       [](char16_t value, const Gb18030Run& r) { return value < r.first; });
+    if (run == std::begin(kGb18030FourByteRuns)) return -1;
+    --run;
+    if (c > run->last) return -1;
+    return static_cast<long>(run->index + (c - run->first));
+}
+
+// GB18030: what GBK holds keeps its GBK bytes (but the euro sign, which GB18030 gives a
+// two-byte code of its own), the rest of the BMP and the other planes take four bytes.
+std::string EncodeGb18030(std::u16string_view text) {
+    constexpr uint32_t kSupplementaryIndex = 189000; // 0x90 0x30 0x81 0x30
+    std::string out;
+    std::u16string gbk; // characters waiting for one conversion to GBK
+    auto flush = [&] {
+        if (gbk.empty()) return;
+        out += Utf16ToGbk(gbk);
+        gbk.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            flush();
+            const uint32_t cp = 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            AppendFourBytes(out, kSupplementaryIndex + cp - 0x10000);
+            ++i;
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            flush();
+            out.push_back('?');
+            continue;
+        }
+        if (c == 0x20AC) {
+            flush();
+            out += "\xA2\xE3";
+            continue;
+        }
+        const long index = c < 0x80 ? -1 : FourByteIndex(c);
+        if (index < 0) {
+            gbk.push_back(c);
+            continue;
+        }
+        flush();
+        AppendFourBytes(out, static_cast<uint32_t>(index));
+    }
+    flush();
     return out;
 }
-#else
-std::string EncodeGb18030(const std::u16string& text) {
-    iconv_t cd = iconv_open("GB18030", "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string in;
-    for (char16_t c : text) {
-        in.push_back(static_cast<char>(c & 0xFF));
-        in.push_back(static_cast<char>(c >> 8));
-    }
-    std::string out(in.size() * 2 + 16, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
-        // GB18030 holds every character; only a lone surrogate stops it: it becomes '?'.
-        if (dstLeft == 0) break;
-        *dst++ = '?';
-        --dstLeft;
-        src += 2;
-        srcLeft -= 2;
-    }
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
-}
-#endif
 
 } // namespace
 

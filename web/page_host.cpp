@@ -46,7 +46,17 @@ void FitChild(HWND parent) {
 }
 
 LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE) FitChild(hwnd);
+    switch (message) {
+    case WM_SIZE:
+        FitChild(hwnd);
+        break;
+    // Kept as a control keeps it; the page itself is drawn by nobody.
+    case WM_SETFONT:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
