@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -160,21 +161,32 @@ TEST_F(BrowserDocumentTest, BindReplacesTheDocumentAndKeepsItWithoutServerWindow
 
 TEST_F(BrowserDocumentTest, DocumentReachedFromAnotherThread) {
     Show(Divisions(30, 25, "", "目录列表 "));
-    std::atomic<bool> done{false};
-    std::string read;
-    bool bound = false;
-    std::thread reader([&] {
-        BrowserDocument other;
-        bound = other.Bind(host_);
-        read = other.DivInnerHtml("25");
-        done = true;
+    struct Outcome {
+        std::atomic<bool> done{false};
+        bool bound = false;
+        std::string read;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const HWND host = host_;
+    std::thread reader([outcome, host] {
+        {
+            // Its calls, and the release of what it holds, are served by the window's thread.
+            BrowserDocument other;
+            outcome->bound = other.Bind(host);
+            outcome->read = other.DivInnerHtml("25");
+        }
+        outcome->done = true;
     });
-    // The server window answers on this thread: keep its messages flowing.
-    bool finished = WaitUntil([&] { return done.load(); }, 30000);
+    // The server window answers on this thread: keep its messages flowing until the reader is
+    // through, its release included.
+    const bool finished = WaitUntil([&] { return outcome->done.load(); }, 30000);
+    if (!finished) {
+        reader.detach(); // it holds only its own share of the outcome
+        FAIL() << "the reader on the other thread did not finish";
+    }
     reader.join();
-    ASSERT_TRUE(finished);
-    EXPECT_TRUE(bound);
-    EXPECT_EQ(read, "目录列表 ");
+    EXPECT_TRUE(outcome->bound);
+    EXPECT_EQ(outcome->read, "目录列表 ");
 }
 
 TEST_F(BrowserDocumentTest, LoadsTheCounterPageOverHttpAndKeepsItWhenAReloadFails) {
