@@ -23,7 +23,7 @@ namespace {
 
 constexpr DWORD kBoundMs = 40000;
 const char kNotice[] = "欢迎使用包裹雷达，本地演示服务运行中";
-const char kLatestVersion[] = "包裹雷达 2.0";
+const char kLatestVersion[] = "v2.0";
 const char kUseCount[] = "软件已被使用：321次";
 const char kUsersOnline[] = "当前在线人数：12人";
 
@@ -60,20 +60,26 @@ protected:
         reader.Bind(elsewhere.Get());
         return WaitUntil([&] { return reader.Window() == Page(); }, kBoundMs);
     }
-    // Pixels in the label's place, in the main window, of a strong red.
-    int RedPixels(MainId id) {
+    RECT Place(MainId id) {
         RECT r;
         GetWindowRect(window_->Control(id), &r);
         MapWindowPoints(nullptr, window_->Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    // Pixels of the main window inside r that 'is' picks.
+    template <class Pick> int Pixels(const RECT& r, Pick is) {
         HDC dc = GetDC(window_->Hwnd());
-        int red = 0;
+        int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 COLORREF c = GetPixel(dc, x, y);
-                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90) ++red;
+                if (c != CLR_INVALID && is(c)) ++n;
             }
         ReleaseDC(window_->Hwnd(), dc);
-        return red;
+        return n;
+    }
+    int RedPixels(MainId id) {
+        return Pixels(Place(id), [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; });
     }
 
     std::string service_;
@@ -169,6 +175,21 @@ TEST_F(NoticeAndCountersTest, TransparentLabelThatBecomesEmptyShowsBlank) {
     ASSERT_TRUE(WaitUntil([&] { return RedPixels(MainId::透明标签5) > 20; }, kBoundMs)) << "the version in red";
     SetText(version, "");
     EXPECT_TRUE(WaitUntil([&] { return RedPixels(MainId::透明标签5) == 0; }, kBoundMs)) << RedPixels(MainId::透明标签5);
+}
+
+TEST_F(NoticeAndCountersTest, NoticeLeavesTheAuthorLineWhole) {
+    OpenWindow();
+    ASSERT_TRUE(WaitForFeed());
+    // The notice label's lower edge overlaps the author line's first rows, where its black text
+    // begins: painting the notice must not wipe them.
+    InvalidateRect(window_->Control(MainId::透明标签6), nullptr, FALSE);
+    UpdateWindow(window_->Hwnd());
+    RECT overlap;
+    const RECT notice = Place(MainId::透明标签6);
+    const RECT author = Place(MainId::透明标签1);
+    ASSERT_TRUE(IntersectRect(&overlap, &notice, &author));
+    auto dark = [](COLORREF c) { return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80; };
+    EXPECT_TRUE(WaitUntil([&] { return Pixels(overlap, dark) > 5; }, kBoundMs)) << Pixels(overlap, dark);
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST_F(TrackingServiceTest, NoticeFeedCarriesTheNoticeAndTheLatestVersion) {
     ASSERT_EQ(answer.status, 200);
     std::string feed = Utf8ToGbk(answer.body);
     EXPECT_EQ(TextBetween(feed, "公告：", "-"), "欢迎使用包裹雷达，本地演示服务运行中");
-    EXPECT_EQ(TextBetween(feed, "最新版本：", "-"), "包裹雷达 2.0");
+    EXPECT_EQ(TextBetween(feed, "最新版本：", "-"), "v2.0");
 }
 
 // The inner HTML of the page's 25th division as the page control serialises it, in GBK.

@@ -81,8 +81,8 @@ std::string NoticeFeed() {
            "<title>包裹雷达的日志</title>\n"
            "<item><title>公告：欢迎使用包裹雷达，本地演示服务运行中-2026-12-01</title>"
            "<description>公告：欢迎使用包裹雷达，本地演示服务运行中-2026-12-01</description></item>\n"
-           "<item><title>最新版本：包裹雷达 2.0-2026-11-20</title>"
-           "<description>最新版本：包裹雷达 2.0-2026-11-20</description></item>\n"
+           "<item><title>最新版本：v2.0-2026-11-20</title>"
+           "<description>最新版本：v2.0-2026-11-20</description></item>\n"
            "</channel></rss>\n";
 }
 
