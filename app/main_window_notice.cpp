@@ -50,8 +50,7 @@ WPARAM FeedTag(const FeedRequest& request) {
 void FetchFeedOnWorker(HWND window, std::string url, std::vector<FeedRequest> requests) {
     for (const FeedRequest& request : requests) {
         auto text = std::make_unique<std::string>(FeedText(FetchUrl(url, kFeedTimeouts)));
-        if (PostMessageW(window, kMsgFeedText, FeedTag(request), reinterpret_cast<LPARAM>(text.get())))
-            text.release();
+        if (PostMessageW(window, kMsgFeedText, FeedTag(request), reinterpret_cast<LPARAM>(text.get()))) text.release();
     }
 }
 
@@ -82,8 +81,10 @@ void MainWindow::OnFeedText(WPARAM tag, LPARAM lParam) {
     const auto number = static_cast<unsigned>(tag >> 1);
     // A newer reading of the same label is under way: its answer decides.
     if (!text || number != latestFeedReading_[static_cast<size_t>(kind)]) return;
-    if (kind == FeedReading::LatestVersion) SetText(Control(MainId::透明标签5), LatestVersionFromFeed(*text));
-    else SetText(Control(MainId::透明标签6), NoticeFromFeed(*text));
+    if (kind == FeedReading::LatestVersion)
+        SetText(Control(MainId::透明标签5), LatestVersionFromFeed(*text));
+    else
+        SetText(Control(MainId::透明标签6), NoticeFromFeed(*text));
 }
 
 void MainWindow::StartCounterPage() {

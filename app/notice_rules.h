@@ -19,7 +19,7 @@ std::string LatestVersionFromFeed(std::string_view feedText);
 
 // What one reading of the counter page's text does to the two labels and the timer.
 struct CounterReading {
-    bool read = false; // the text was not empty: labels set, period 10000 ms
+    bool read = false;       // the text was not empty: labels set, period 10000 ms
     std::string useLabel;    // for 标签3
     std::string onlineLabel; // for 标签4
 };

@@ -153,7 +153,8 @@ private:
             const VARIANT* name = Argument(params, 0);
             if (!name) return DISP_E_PARAMNOTOPTIONAL;
             Variant text;
-            if (FAILED(VariantChangeType(text.Get(), const_cast<VARIANT*>(name), 0, VT_BSTR))) return DISP_E_TYPEMISMATCH;
+            if (FAILED(VariantChangeType(text.Get(), const_cast<VARIANT*>(name), 0, VT_BSTR)))
+                return DISP_E_TYPEMISMATCH;
             const std::u16string tag = text.ToText();
             std::vector<int> found;
             for (int e : elements_)
@@ -197,9 +198,15 @@ private:
 
     const std::vector<Member>& Members() const override {
         static const std::vector<Member> members = {
-            {L"className", kClassName}, {L"innerText", kInnerText}, {L"name", kName},
-            {L"id", kId},               {L"title", kTitle},         {L"innerHTML", kInnerHtml},
-            {L"outerHTML", kOuterHtml}, {L"tagName", kTagName},     {L"all", kAll},
+            {L"className", kClassName},
+            {L"innerText", kInnerText},
+            {L"name", kName},
+            {L"id", kId},
+            {L"title", kTitle},
+            {L"innerHTML", kInnerHtml},
+            {L"outerHTML", kOuterHtml},
+            {L"tagName", kTagName},
+            {L"all", kAll},
             {L"children", kChildren},
         };
         return members;

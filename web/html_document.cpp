@@ -61,9 +61,10 @@ bool IsEscapableRawText(std::string_view tag) {
 }
 
 bool IsBlock(std::string_view tag) {
-    return IsOneOf(tag, {"address", "article", "aside", "blockquote", "center", "dd", "div", "dl", "dt", "fieldset",
-                         "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li",
-                         "main", "menu", "nav", "ol", "p", "pre", "section", "table", "tr", "ul", "body", "html"});
+    return IsOneOf(tag, {"address",  "article", "aside",  "blockquote", "center", "dd",   "div", "dl", "dt",
+                         "fieldset", "figure",  "footer", "form",       "h1",     "h2",   "h3",  "h4", "h5",
+                         "h6",       "header",  "hr",     "li",         "main",   "menu", "nav", "ol", "p",
+                         "pre",      "section", "table",  "tr",         "ul",     "body", "html"});
 }
 
 // Start tags that end an open paragraph.
@@ -198,12 +199,12 @@ struct NamedEntity {
 };
 
 constexpr NamedEntity kEntities[] = {
-    {u"amp", u'&'},       {u"lt", u'<'},        {u"gt", u'>'},       {u"quot", u'"'},     {u"apos", u'\''},
-    {u"nbsp", 0x00A0},    {u"copy", 0x00A9},    {u"reg", 0x00AE},    {u"middot", 0x00B7}, {u"times", 0x00D7},
-    {u"divide", 0x00F7},  {u"laquo", 0x00AB},   {u"raquo", 0x00BB},  {u"ldquo", 0x201C},  {u"rdquo", 0x201D},
-    {u"lsquo", 0x2018},   {u"rsquo", 0x2019},   {u"mdash", 0x2014},  {u"ndash", 0x2013},  {u"hellip", 0x2026},
-    {u"yen", 0x00A5},     {u"deg", 0x00B0},     {u"bull", 0x2022},   {u"trade", 0x2122},  {u"ensp", 0x2002},
-    {u"emsp", 0x2003},    {u"thinsp", 0x2009},  {u"shy", 0x00AD},    {u"sect", 0x00A7},   {u"para", 0x00B6},
+    {u"amp", u'&'},      {u"lt", u'<'},       {u"gt", u'>'},      {u"quot", u'"'},     {u"apos", u'\''},
+    {u"nbsp", 0x00A0},   {u"copy", 0x00A9},   {u"reg", 0x00AE},   {u"middot", 0x00B7}, {u"times", 0x00D7},
+    {u"divide", 0x00F7}, {u"laquo", 0x00AB},  {u"raquo", 0x00BB}, {u"ldquo", 0x201C},  {u"rdquo", 0x201D},
+    {u"lsquo", 0x2018},  {u"rsquo", 0x2019},  {u"mdash", 0x2014}, {u"ndash", 0x2013},  {u"hellip", 0x2026},
+    {u"yen", 0x00A5},    {u"deg", 0x00B0},    {u"bull", 0x2022},  {u"trade", 0x2122},  {u"ensp", 0x2002},
+    {u"emsp", 0x2003},   {u"thinsp", 0x2009}, {u"shy", 0x00AD},   {u"sect", 0x00A7},   {u"para", 0x00B6},
 };
 
 void AppendCodePoint(std::u16string& out, uint32_t cp) {
@@ -230,9 +231,12 @@ size_t DecodeEntity(std::u16string_view text, size_t pos, std::u16string& out) {
         for (; i < text.size(); ++i) {
             char16_t c = text[i];
             int d = -1;
-            if (c >= u'0' && c <= u'9') d = c - u'0';
-            else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-            else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (hex && c >= u'a' && c <= u'f')
+                d = c - u'a' + 10;
+            else if (hex && c >= u'A' && c <= u'F')
+                d = c - u'A' + 10;
             if (d < 0) break;
             if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
             ++digits;
@@ -243,9 +247,9 @@ size_t DecodeEntity(std::u16string_view text, size_t pos, std::u16string& out) {
         return i;
     }
     size_t end = i;
-    while (end < text.size() && end - i < 10 && ((text[end] >= u'a' && text[end] <= u'z') ||
-                                                 (text[end] >= u'A' && text[end] <= u'Z') ||
-                                                 (text[end] >= u'0' && text[end] <= u'9')))
+    while (end < text.size() && end - i < 10 &&
+           ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
+            (text[end] >= u'0' && text[end] <= u'9')))
         ++end;
     std::u16string_view name = text.substr(i, end - i);
     for (const NamedEntity& e : kEntities) {
@@ -503,8 +507,10 @@ private:
         // Raw text runs to the matching end tag (or the end of the page), markup inside is text.
         size_t close = FindEndTag(text, after, tag);
         std::u16string_view inner = text.substr(after, (close == std::u16string_view::npos ? n : close) - after);
-        if (escapable) AddText(DecodeEntities(inner));
-        else AddText(std::u16string(inner));
+        if (escapable)
+            AddText(DecodeEntities(inner));
+        else
+            AddText(std::u16string(inner));
         if (pushed) open_.pop_back();
         if (close == std::u16string_view::npos) return n;
         size_t end = text.find(u'>', close);
@@ -614,16 +620,22 @@ void AppendEscaped(std::u16string& out, std::u16string_view text, bool inAttribu
             out += u"&amp;";
             break;
         case u'<':
-            if (inAttribute) out.push_back(c);
-            else out += u"&lt;";
+            if (inAttribute)
+                out.push_back(c);
+            else
+                out += u"&lt;";
             break;
         case u'>':
-            if (inAttribute) out.push_back(c);
-            else out += u"&gt;";
+            if (inAttribute)
+                out.push_back(c);
+            else
+                out += u"&gt;";
             break;
         case u'"':
-            if (inAttribute) out += u"&quot;";
-            else out.push_back(c);
+            if (inAttribute)
+                out += u"&quot;";
+            else
+                out.push_back(c);
             break;
         case 0x00A0:
             out += u"&nbsp;";
@@ -641,8 +653,10 @@ void HtmlDocument::AppendHtml(int id, std::u16string& out) const {
     switch (node.kind) {
     case HtmlNodeKind::Text: {
         const HtmlNode& parent = Node(node.parent);
-        if (node.parent != Root() && IsRawText(parent.tag)) out += node.text;
-        else AppendEscaped(out, node.text, false);
+        if (node.parent != Root() && IsRawText(parent.tag))
+            out += node.text;
+        else
+            AppendEscaped(out, node.text, false);
         return;
     }
     case HtmlNodeKind::Comment:

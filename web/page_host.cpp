@@ -85,8 +85,10 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         delete state;
     } else if (message == kMsgPageLoaded) {
-        if (state) TakeLoad(*state, wParam, lParam);
-        else delete reinterpret_cast<LoadResult*>(lParam);
+        if (state)
+            TakeLoad(*state, wParam, lParam);
+        else
+            delete reinterpret_cast<LoadResult*>(lParam);
         return 0;
     } else if (message == DocumentRequestMessage() && DocumentRequestMessage() != 0) {
         return state ? AnswerDocumentRequest(*state, wParam) : 0;
@@ -112,7 +114,8 @@ void LoadOnWorker(HWND server, unsigned number, std::string url) {
     FetchAnswer answer;
     std::string body = FetchUrl(url, {kPageConnectTimeoutMs, kPageReceiveTimeoutMs}, &answer);
     auto result = std::make_unique<LoadResult>();
-    if (answer.status == 200) result->page = std::make_shared<const HtmlDocument>(HtmlDocument::Parse(body, answer.contentType));
+    if (answer.status == 200)
+        result->page = std::make_shared<const HtmlDocument>(HtmlDocument::Parse(body, answer.contentType));
     if (PostMessageW(server, kMsgPageLoaded, number, reinterpret_cast<LPARAM>(result.get()))) result.release();
 }
 

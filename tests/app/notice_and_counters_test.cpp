@@ -46,8 +46,8 @@ protected:
     UINT CounterPeriod() { return window_->Timer(MainTimer::时钟5).Period(); }
 
     bool WaitForFeed() {
-        return WaitUntil([&] { return Text(MainId::透明标签5) == kLatestVersion && Text(MainId::透明标签6) == kNotice; },
-                         kBoundMs);
+        return WaitUntil(
+            [&] { return Text(MainId::透明标签5) == kLatestVersion && Text(MainId::透明标签6) == kNotice; }, kBoundMs);
     }
     bool WaitForCounters(const std::string& use, const std::string& online) {
         return WaitUntil([&] { return Text(MainId::标签3) == use && Text(MainId::标签4) == online; }, kBoundMs);
@@ -55,7 +55,8 @@ protected:
     // Waits until 时钟5 has ticked at least once from now: each tick binds the reader to the
     // page control's window, so the reader is first bound elsewhere.
     bool WaitForCounterTick() {
-        WindowHandle elsewhere(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        WindowHandle elsewhere(
+            CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
         BrowserDocument& reader = *Globals().counterDocument;
         reader.Bind(elsewhere.Get());
         return WaitUntil([&] { return reader.Window() == Page(); }, kBoundMs);
@@ -79,7 +80,8 @@ protected:
         return n;
     }
     int RedPixels(MainId id) {
-        return Pixels(Place(id), [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; });
+        return Pixels(Place(id),
+                      [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; });
     }
 
     std::string service_;

@@ -22,7 +22,8 @@ struct FeedCase {
 };
 
 const FeedCase kFeedCases[] = {
-    {"notice and version", u8"<title>公告：系统维护中-2015</title><title>最新版本：v2.0-2015</title>", "系统维护中", "v2.0"},
+    {"notice and version", u8"<title>公告：系统维护中-2015</title><title>最新版本：v2.0-2015</title>", "系统维护中",
+     "v2.0"},
     {"notice without a dash after it", u8"公告：系统维护中 最新版本：v2", "", ""},
     {"no markers", u8"<rss></rss>", "", ""},
     {"empty feed (failed fetch)", u8"", "", ""},
@@ -40,13 +41,17 @@ TEST(NoticeRules, NoticeAndLatestVersionFromTheFeed) {
 TEST(NoticeRules, FeedTextIsGb18030) {
     // GBK characters keep their GBK bytes; what GBK lacks gets GB18030's four-byte form.
     EXPECT_EQ(FeedText(Utf8(u8"公告")), "\xB9\xAB\xB8\xE6");
-    EXPECT_EQ(FeedText(Utf8(u8"a\U0001F600b")), "a\x94\x39\xFC\x36" "b");
-    EXPECT_EQ(FeedText(Utf8(u8"\u20AC")), "\xA2\xE3"); // the euro sign
+    EXPECT_EQ(FeedText(Utf8(u8"a\U0001F600b")), "a\x94\x39\xFC\x36"
+                                                "b");
+    EXPECT_EQ(FeedText(Utf8(u8"\u20AC")), "\xA2\xE3");         // the euro sign
     EXPECT_EQ(FeedText(Utf8(u8"\u00A5")), "\x81\x30\x84\x36"); // the yen sign: not in GBK
     EXPECT_EQ(FeedText(Utf8(u8"\u0080x")), "\x81\x30\x81\x30x");
     EXPECT_EQ(FeedText(Utf8(u8"\uFFFF")), "\x84\x31\xA4\x39");
     // Bad UTF-8: one '?' per bad sequence; a zero byte ends the text.
-    EXPECT_EQ(FeedText("a\x80" "b\xE5\xBF" "c"), "a?b?c");
+    EXPECT_EQ(FeedText("a\x80"
+                       "b\xE5\xBF"
+                       "c"),
+              "a?b?c");
     EXPECT_EQ(FeedText(std::string("ab\0cd", 5)), "ab");
 }
 

@@ -193,7 +193,8 @@ TEST_F(BrowserDocumentTest, LoadsTheCounterPageOverHttpAndKeepsItWhenAReloadFail
     const char* service = std::getenv("RADAR_TEST_SERVICE");
     ASSERT_TRUE(service) << "run under tools/with-tracking-service.sh";
     const std::string base = service;
-    const std::string counters = "软件已被使用：<LABEL id=zxrsts1>321</LABEL>次 当前在线人数：<LABEL id=zxrsts>12</LABEL>人";
+    const std::string counters =
+        "软件已被使用：<LABEL id=zxrsts1>321</LABEL>次 当前在线人数：<LABEL id=zxrsts>12</LABEL>人";
     ASSERT_TRUE(Load(base + "/counter.html"));
     EXPECT_FALSE(PageLoads(host_).lastFailed);
     ASSERT_TRUE(reader_.Bind(top_));

@@ -30,7 +30,8 @@ struct SerialCase {
 const SerialCase kSerialCases[] = {
     {"lower-case source, quoted attributes", u8"<body><label id=\"zxrsts1\">321</label>次</body>",
      u"<LABEL id=zxrsts1>321</LABEL>次"},
-    {"single quotes and mixed case", u8"<BODY><Label ID='zxrsts'>12</LaBeL>人</BODY>", u"<LABEL id=zxrsts>12</LABEL>人"},
+    {"single quotes and mixed case", u8"<BODY><Label ID='zxrsts'>12</LaBeL>人</BODY>",
+     u"<LABEL id=zxrsts>12</LABEL>人"},
     {"values that need quotes keep them", u8"<body><a href=\"http://x.cn/a b\" title='say \"hi\"'>x</a></body>",
      u"<A href=\"http://x.cn/a b\" title=\"say &quot;hi&quot;\">x</A>"},
     {"an empty value is quoted", u8"<body><p class=\"\">a</p></body>", u"<P class=\"\">a</P>"},
@@ -43,7 +44,8 @@ const SerialCase kSerialCases[] = {
     {"stray end tag dropped", u8"<body>a</span>b</body>", u"ab"},
     {"void elements hold nothing", u8"<body><br>a<img src=p.png>b<hr/>c</body>", u"<BR>a<IMG src=p.png>b<HR>c"},
     {"end tag of br is a br", u8"<body>a</br>b</body>", u"a<BR>b"},
-    {"paragraph closed by a block", u8"<body><p>one<p>two<div>three</div></body>", u"<P>one</P><P>two</P><DIV>three</DIV>"},
+    {"paragraph closed by a block", u8"<body><p>one<p>two<div>three</div></body>",
+     u"<P>one</P><P>two</P><DIV>three</DIV>"},
     {"list items close each other", u8"<body><ul><li>a<li>b</ul></body>", u"<UL><LI>a</LI><LI>b</LI></UL>"},
     {"comments kept", u8"<body>a<!-- note -->b</body>", u"a<!-- note -->b"},
     {"unclosed comment runs to the end", u8"<body>a<!-- open", u"a<!-- open-->"},
@@ -150,7 +152,8 @@ TEST(HtmlDocument, DecodesGbkAndUtf8Pages) {
     // 软件 in GBK: C8 ED BC FE; in UTF-8: E8 BD AF E4 BB B6.
     HtmlDocument gbk = HtmlDocument::Parse("<meta charset=gbk><body><div>\xC8\xED\xBC\xFE</div></body>");
     EXPECT_EQ(gbk.InnerHtml(gbk.Body()), u"<DIV>软件</DIV>");
-    HtmlDocument utf8 = HtmlDocument::Parse("<body><div>\xE8\xBD\xAF\xE4\xBB\xB6</div></body>", "text/html; charset=utf-8");
+    HtmlDocument utf8 =
+        HtmlDocument::Parse("<body><div>\xE8\xBD\xAF\xE4\xBB\xB6</div></body>", "text/html; charset=utf-8");
     EXPECT_EQ(utf8.InnerHtml(utf8.Body()), u"<DIV>软件</DIV>");
     HtmlDocument utf16 = HtmlDocument::Parse(std::string("\xFE\xFF\0<\0b\0>\x8F\x6F", 10));
     EXPECT_EQ(utf16.InnerHtml(utf16.Body()), u"<B>软</B>");
@@ -158,7 +161,11 @@ TEST(HtmlDocument, DecodesGbkAndUtf8Pages) {
 
 TEST(HtmlDocument, InvalidUtf8BecomesReplacementCharacters) {
     // Declared UTF-8, so not guessed as GBK: each bad sequence is one U+FFFD, zero bytes dropped.
-    HtmlDocument doc = HtmlDocument::Parse(std::string("<body>a\x80" "b\xE5\xBF" "c\0d</body>", 17), "text/html; charset=utf-8");
+    HtmlDocument doc = HtmlDocument::Parse(std::string("<body>a\x80"
+                                                       "b\xE5\xBF"
+                                                       "c\0d</body>",
+                                                       17),
+                                           "text/html; charset=utf-8");
     EXPECT_EQ(doc.InnerHtml(doc.Body()), u"a\uFFFDb\uFFFDcd");
 }
 
