@@ -20,7 +20,7 @@ RADAR_PACKAGES+=(clang libclang-rt-dev python3)
 radar_install || exit 1
 
 radar_log "copying the sources for clang"
-python3 "$RADAR_ROOT/tools/gbk_literals.py" "$RADAR_ROOT" "$fuzz_build/src" || {
+/usr/bin/python3 "$RADAR_ROOT/tools/gbk_literals.py" "$RADAR_ROOT" "$fuzz_build/src" || {
     radar_log "FAILED: could not copy the sources"
     exit 1
 }
