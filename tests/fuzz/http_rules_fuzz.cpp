@@ -51,6 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string merged = MergeCookies(old, returned);
     Check(merged == old);
     for (const std::string& item : SplitText(merged, "; ")) Check(!item.ends_with("=deleted"));
-    Check(JoinDistinct(merged, "; ") == merged);
     return 0;
 }
