@@ -1,7 +1,5 @@
-// Fuzz target of the tolerant HTML parser and the serialisation of inner HTML and text.
-// tools/fuzz_html_parser.sh builds it with clang's libFuzzer and runs it for a bounded time;
-// the native test build replays the checked-in corpus (tests/fuzz/corpus/html_parser) through
-// it under the sanitizers.
+// Fuzz target of the tolerant HTML parser and the serialisation of inner HTML and text
+// (tools/fuzz.sh runs it; ./test replays tests/fuzz/corpus/html_parser under the sanitizers).
 // Input: the first byte picks the Content-Type the page comes with, the rest is the page.
 #include <cstddef>
 #include <cstdint>
