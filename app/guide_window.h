@@ -25,6 +25,7 @@ protected:
 
 private:
     void GuideCreated();
+    void FitToScreen();
     void Close();
     void DrawPicture(const DRAWITEMSTRUCT& item);
 

@@ -6,6 +6,7 @@
 #include "win/controls.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "win/work_area.h"
 
 namespace radar {
 
@@ -53,9 +54,8 @@ bool ReminderWindow::Create(HWND mainWindow) {
 void ReminderWindow::PlaceBelowScreen() {
     RECT r;
     GetWindowRect(Hwnd(), &r);
-    int width = r.right - r.left;
-    SetWindowPos(Hwnd(), nullptr, GetSystemMetrics(SM_CXSCREEN) - width, GetSystemMetrics(SM_CYSCREEN), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ReminderPlaces places = ReminderPlacesOn(PrimaryAreas(), r.right - r.left, r.bottom - r.top, 0);
+    SetWindowPos(Hwnd(), nullptr, places.left, places.hiddenTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND ReminderWindow::Control(ReminderId id) const {

@@ -21,7 +21,8 @@ inline constexpr int kReminderHeight = 271;
 class ReminderWindow : public Window {
 public:
     bool Create(HWND mainWindow);
-    // Left edge at the screen width minus the window's width, top edge at the screen height.
+    // Right-aligned with the work area (with the screen, unless the taskbar is on the right),
+    // top edge at the screen's bottom.
     void PlaceBelowScreen();
     HWND Control(ReminderId id) const;
     // Pressing "关闭" or double-clicking the text dismisses the reminder.
