@@ -28,14 +28,10 @@ int FittingLayoutDpi(int width96, int height96, int dpi, int workWidth, int work
     if (width96 <= 0 || height96 <= 0 || FitsAt(width96, height96, dpi, workWidth, workHeight)) return dpi;
     const int lowest = std::min(dpi, kSmallestLayoutDpi);
     if (workWidth <= 0 || workHeight <= 0) return lowest;
-    // Start just above the exact ratio, so the steps down are few whatever the screen's dpi.
-    const int64_t ratio = std::min(static_cast<int64_t>(workWidth) * kDesignDpi / width96,
-                                   static_cast<int64_t>(workHeight) * kDesignDpi / height96);
-    int candidate = static_cast<int>(std::min<int64_t>(dpi, ratio + 1));
-    for (; candidate > lowest; --candidate) {
-        if (FitsAt(width96, height96, candidate, workWidth, workHeight)) return candidate;
-    }
-    return lowest;
+    // ScaleForDpi(v, d) <= w exactly when v * d + 48 < 96 * (w + 1), that is d <= (96 * w + 47) / v.
+    const int64_t largest = std::min((static_cast<int64_t>(workWidth) * kDesignDpi + kDesignDpi / 2 - 1) / width96,
+                                     (static_cast<int64_t>(workHeight) * kDesignDpi + kDesignDpi / 2 - 1) / height96);
+    return static_cast<int>(std::clamp<int64_t>(largest, lowest, dpi));
 }
 
 Area PlaceInWorkArea(int left, int top, int width, int height, const Area& work) {
