@@ -96,7 +96,14 @@ TEST_F(ScreenFitTest, GuideFillsTheWorkArea) {
     MainWindow& w = OpenWindow();
     GuideWindow guide;
     ASSERT_TRUE(guide.Create(w.Hwnd()));
-    EXPECT_EQ((Area{0, 0, screen_->width, screen_->height - screen_->taskbar}), OuterOf(guide.Hwnd()));
+    const Area work{0, 0, screen_->width, screen_->height - screen_->taskbar};
+    EXPECT_EQ(work, OuterOf(guide.Hwnd()));
+    // And again when the screen or the taskbar changes.
+    for (UINT message : {WM_DISPLAYCHANGE, WM_SETTINGCHANGE}) {
+        SetWindowPos(guide.Hwnd(), nullptr, 100, 100, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(guide.Hwnd(), message, message == WM_SETTINGCHANGE ? SPI_SETWORKAREA : 32, 0);
+        EXPECT_EQ(work, OuterOf(guide.Hwnd())) << message;
+    }
 }
 
 // The reminder waits below the screen and slides up to 30 pixels above the taskbar.
