@@ -220,6 +220,25 @@ void AddColumns(HWND list) {
     }
 }
 
+// The columns at dpi. Where rounding makes them together wider than the table (which they are
+// not at 96 dpi), the widest gives up the difference, so no horizontal scroll bar appears.
+void LayOutColumns(HWND list, int dpi) {
+    int widths[std::size(kColumns)];
+    int total = 0;
+    size_t widest = 0;
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        widths[i] = ScaleForDpi(kColumns[i].width, dpi);
+        total += widths[i];
+        if (kColumns[i].width > kColumns[widest].width) widest = i;
+    }
+    RECT outer;
+    GetWindowRect(list, &outer);
+    const int room = (outer.right - outer.left) - 2 * GetSystemMetrics(SM_CXEDGE);
+    if (total > room) widths[widest] -= total - room;
+    for (size_t i = 0; i < std::size(kColumns); ++i)
+        ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
+}
+
 } // namespace
 
 void MainWindow::CreateControls() {
@@ -259,9 +278,7 @@ void MainWindow::LayOutControls() {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(c.font)].Get()), redraw);
         FitTextFont(control);
     }
-    HWND list = Control(MainId::超级列表框1);
-    for (size_t i = 0; i < std::size(kColumns); ++i)
-        ListView_SetColumnWidth(list, static_cast<int>(i), ScaleForDpi(kColumns[i].width, dpi));
+    LayOutColumns(Control(MainId::超级列表框1), dpi);
     气球提示框1_.SetFont(fonts_[static_cast<size_t>(FontKind::Kai14)].Get());
     if (redraw) InvalidateRect(Hwnd(), nullptr, TRUE);
 }

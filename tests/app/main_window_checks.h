@@ -82,9 +82,25 @@ inline void ExpectLaidOutAt(const MainWindow& w, int layoutDpi) {
         GetClientRect(c, &inner);
         EXPECT_GT(TextWidth(largerFont.Get(), GetText(c)), inner.right) << "made smaller only as far as needed";
     }
+    // The columns too; where rounding would make them wider than the table, the widest column
+    // ("地点和跟踪状态") is narrower by just that much.
     HWND list = w.Control(MainId::超级列表框1);
-    for (int i = 0; i < static_cast<int>(std::size(kExpectedColumns)); ++i)
-        EXPECT_EQ(ScaleForDpi(kExpectedColumns[i].width, layoutDpi), ListView_GetColumnWidth(list, i)) << i;
+    RECT listOuter;
+    GetWindowRect(list, &listOuter);
+    const int room = WidthOf(listOuter) - 2 * GetSystemMetrics(SM_CXEDGE);
+    int total = 0;
+    int scaledTotal = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kExpectedColumns)); ++i) {
+        const int scaled = ScaleForDpi(kExpectedColumns[i].width, layoutDpi);
+        const int width = ListView_GetColumnWidth(list, i);
+        if (i != 4) {
+            EXPECT_EQ(scaled, width) << i;
+        }
+        total += width;
+        scaledTotal += scaled;
+    }
+    EXPECT_EQ(std::min(scaledTotal, room), total) << "no wider than the table";
+    EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "so it shows no horizontal scroll bar";
 }
 
 // Every control the user is meant to see lies in the client area. The design starts two of them a
