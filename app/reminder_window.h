@@ -20,7 +20,11 @@ inline constexpr int kReminderHeight = 271;
 
 class ReminderWindow : public Window {
 public:
-    bool Create(HWND mainWindow);
+    ~ReminderWindow() override;
+    // Made below the lower right corner of the screen, owned by no window: an owned window is
+    // hidden by Windows while its owner is minimised, and the main window is minimised on its
+    // way to the tray, where the reminder has to be seen.
+    bool Create();
     // Right-aligned with the work area (with the screen, unless the taskbar is on the right),
     // top edge at the screen's bottom.
     void PlaceBelowScreen();

@@ -1,22 +1,16 @@
-// libFuzzer target for the placement rules. Not part of the CMake build; build and run it by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. win/placement.cpp \
-//       tests/win/placement_fuzz.cpp -o /tmp/placement_fuzz
-//   /tmp/placement_fuzz -max_total_time=60
-// Input: a layout size, a dpi, a design place, a monitor and its work area, as 16-bit numbers.
-#include "win/placement.h"
-
+// The placement rules over any layout, dpi, design place, monitor and taskbar. Input: those
+// as 16-bit big-endian numbers, each taken modulo its range.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+
+#include "tests/fuzz/fuzz_input.h"
+#include "win/placement.h"
 
 using namespace radar;
+using radar::fuzz::Check;
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
 
 class Input {
 public:
