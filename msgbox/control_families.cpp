@@ -69,8 +69,37 @@ bool HoverMove(HWND control, int number, int family) {
     return repaint;
 }
 
+namespace {
+// The hover family code of the list that holds the control, -1 when none does.
+int HoverFamilyOf(const FamilyLists& lists, HWND control) {
+    auto holds = [control](const auto& family) {
+        for (const auto& record : family)
+            if (record.window == control) return true;
+        return false;
+    };
+    if (holds(lists.buttons)) return kFamilyButton;
+    if (holds(lists.edits)) return kFamilyEdit;
+    if (holds(lists.trackBars)) return kFamilyTrackBar;
+    if (holds(lists.combos)) return kFamilyCombo;
+    if (holds(lists.progressBars)) return 4;
+    if (holds(lists.lists)) return 6;
+    if (holds(lists.upDowns)) return kFamilyUpDown;
+    if (holds(lists.headers)) return kFamilyHeader;
+    return -1;
+}
+} // namespace
+
 void HoverLeave(HWND control) {
-    if (DialogSkinRecord* record = RecordOfControl(control)) record->hover.lastDrawnHot = 0;
+    std::lock_guard lock(EngineLock());
+    DialogSkinRecord* record = RecordOfControl(control);
+    if (!record) return;
+    // The leave may come after the pointer's first move over the next control (Wine sends
+    // it late): only the control still recorded as drawn hot is forgotten, or the next
+    // move would repaint the new one hot a second time.
+    HoverState& hover = record->hover;
+    if (hover.lastDrawnHot == IntProp(control, prop::kNumber) &&
+        hover.lastHotFamily == HoverFamilyOf(record->families, control))
+        hover.lastDrawnHot = 0;
 }
 
 COLORREF ControlTextColour(HWND control) {

@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "msgbox/control_families.h"
+#include "msgbox/family_release.h"
 #include "msgbox/skin_paint.h"
 
 namespace radar {
@@ -148,10 +149,7 @@ void ReleaseDialog(HWND window) {
     }
     if (HANDLE menu = RemovePropW(window, prop::kDialogMenu)) DestroyMenu(static_cast<HMENU>(menu));
     if (record) {
-        for (const EditRecord& edit : record->families.edits) {
-            if (HANDLE object = RemovePropW(edit.window, prop::kImageObject)) DeleteObject(object);
-            if (HANDLE object = RemovePropW(edit.window, prop::kDrawObject)) DeleteObject(object);
-        }
+        ReleaseFamilyObjects(record->families);
         if (record->surface) {
             SelectObject(record->surface, GetPropW(window, prop::kSurfaceDisplaced));
             DeleteDC(record->surface);

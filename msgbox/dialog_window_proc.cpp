@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "msgbox/button_family.h"
+#include "msgbox/family_paint.h"
 #include "msgbox/skin_paint.h"
 
 namespace radar {
@@ -197,6 +198,13 @@ LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             SendMessageW(window, WM_CLOSE, 0, 0);
             return 0;
         }
+        return Previous(window, message, wParam, lParam);
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        // While a skinned control's own drawing is made into a colour-key layer.
+        if (HBRUSH brush = KeyedPaintBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+            return reinterpret_cast<LRESULT>(brush);
         return Previous(window, message, wParam, lParam);
     case WM_CHANGEUISTATE:
         if (LOWORD(wParam) == UIS_INITIALIZE) return 0;

@@ -1,24 +1,10 @@
 #include "msgbox/skinned_message_box.h"
 
-#include "msgbox/button_family.h"
-#include "msgbox/control_families.h"
 #include "msgbox/dialog_skin.h"
-#include "msgbox/static_family.h"
+#include "msgbox/family_install.h"
 #include "win/code_page.h"
 
 namespace radar {
-
-namespace {
-// The families built so far take their places in the pass order.
-void InstallControlFamilies() {
-    static const bool installed = [] {
-        ControlPasses()[static_cast<int>(PassSlot::PushButtons)] = PushButtonPass;
-        ControlPasses()[static_cast<int>(PassSlot::Statics)] = StaticPass;
-        return true;
-    }();
-    (void)installed;
-}
-} // namespace
 
 int SkinnedMessageBox(HWND owner, const std::string& text, UINT style, const std::string& title) {
     InstallControlFamilies();
