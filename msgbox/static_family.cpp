@@ -139,6 +139,7 @@ void PaintStatic(const StaticRecord& record, HDC target) {
 }
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) return ForgetControl(window, message, wParam, lParam);
     StaticRecord record;
     if (!FindStatic(window, record)) return CallPrevious(window, message, wParam, lParam);
     switch (message) {
