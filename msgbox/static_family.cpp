@@ -9,8 +9,6 @@
 
 namespace radar {
 
-namespace {
-
 bool FindStatic(HWND window, StaticRecord& copy) {
     std::lock_guard lock(EngineLock());
     DialogSkinRecord* record = RecordOfControl(window);
@@ -21,6 +19,8 @@ bool FindStatic(HWND window, StaticRecord& copy) {
     copy = statics[index - 1];
     return true;
 }
+
+namespace {
 
 std::wstring TextOf(HWND window) {
     int length = GetWindowTextLengthW(window);

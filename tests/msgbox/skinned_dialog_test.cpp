@@ -14,6 +14,7 @@
 #include "msgbox/skin_engine.h"
 #include "msgbox/skin_paint.h"
 #include "msgbox/skinned_message_box.h"
+#include "msgbox/static_family.h"
 #include "tests/msgbox/box_inspection.h"
 #include "tests/support/loop_callback.h"
 #include "tests/support/message_box_answerer.h"
@@ -402,12 +403,50 @@ TEST_F(SkinnedDialog, ButtonTextTwoPixelsLow) {
         [](HWND box) { Click(GetDlgItem(box, IDOK)); });
 }
 
+// The text static draws black text with a white halo; the icon static draws the system
+// icon over the copied background.
+TEST_F(SkinnedDialog, StaticsPaintTextAndIcon) {
+    ShowAndInspect(
+        "请输入订单号后再进行查询！", kBoxInformation,
+        [](HWND box) {
+            for (HWND control : {TextStatic(box), IconStatic(box)}) {
+                StaticRecord record;
+                ASSERT_TRUE(FindStatic(control, record));
+                RECT r{};
+                GetClientRect(control, &r);
+                HDC target = CreateRegisteredMemoryDc(r.right, r.bottom);
+                PaintStatic(record, target);
+                int dark = 0, white = 0, bluish = 0;
+                // The far right column is past the text: the background as fetched.
+                const int background = Grey(GetPixel(target, r.right - 1, 0));
+                for (int y = 0; y < r.bottom; ++y)
+                    for (int x = 0; x < r.right; ++x) {
+                        const COLORREF c = GetPixel(target, x, y);
+                        if (Grey(c) < 60) ++dark;
+                        if (Grey(c) > background + 12) ++white;
+                        if (Blue(c) > Red(c) + 60) ++bluish;
+                    }
+                ReleaseMemoryDc(target);
+                if (control == TextStatic(box)) {
+                    EXPECT_EQ(kStaticText, record.kind);
+                    EXPECT_GT(dark, 40) << "black text";
+                    EXPECT_GT(white, 40) << "white halo around it";
+                } else {
+                    EXPECT_EQ(kStaticIcon, record.kind);
+                    EXPECT_GT(bluish, 40) << "the information icon";
+                }
+            }
+        },
+        [](HWND box) { Click(GetDlgItem(box, IDOK)); });
+}
+
 // Fifty boxes in a row leave no GDI object, DC, memory DC, record or thread behind.
 TEST_F(SkinnedDialog, FiftyBoxesLeaveNothingBehind) {
     auto threads = [] {
         DWORD count = 0;
         HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-        THREADENTRY32 entry{sizeof(entry)};
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof(entry);
         for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
             if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
         CloseHandle(snapshot);
