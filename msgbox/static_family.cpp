@@ -48,7 +48,10 @@ void DrawTextStatic(const StaticRecord& record, ControlCanvas& canvas) {
     style.fontName = font.name;
     style.size = font.size;
     style.fontStyle = font.style;
-    const float width = canvas.Width() + font.size + 10;
+    // The string's own padding (a sixth of an em each side) is what the -2 start takes back;
+    // the layout ends where the string's right padding meets the control's edge, so a line
+    // is wrapped inside the control instead of running past its edge and being cut off.
+    const float width = canvas.Width() + 4;
     DrawControlText(canvas.Graphics(), ToGbk(TextOf(record.window)),
                     {-2, 0, width, static_cast<float>(canvas.Height())}, style);
 }

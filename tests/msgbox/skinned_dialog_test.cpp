@@ -242,6 +242,12 @@ TEST_F(SkinnedDialog, CloseButtonLightsUpOnce) {
             const COLORREF after = SurfacePixel(box, px, py);
             EXPECT_NEAR(Grey(resting), Grey(after), 3);
             EXPECT_LT(Red(after), Blue(after) + 10);
+            // Leaving the frame straight into a control (no move over the frame) also puts
+            // the resting look back.
+            SendMessageW(box, WM_NCMOUSEMOVE, HTCLOSE, 0);
+            EXPECT_GT(Red(SurfacePixel(box, px, py)), Blue(SurfacePixel(box, px, py)) + 40);
+            SendMessageW(box, WM_NCMOUSELEAVE, 0, 0);
+            EXPECT_NEAR(Grey(resting), Grey(SurfacePixel(box, px, py)), 3);
         },
         [](HWND box) { Click(GetDlgItem(box, IDOK)); });
 }
@@ -407,7 +413,7 @@ TEST_F(SkinnedDialog, ButtonTextTwoPixelsLow) {
 // icon over the copied background.
 TEST_F(SkinnedDialog, StaticsPaintTextAndIcon) {
     ShowAndInspect(
-        "请输入订单号后再进行查询！", kBoxInformation,
+        "自动查询过快，可能会被网站屏蔽IP，建议5分钟查询一次，是否返回修改？", kBoxQuestion,
         [](HWND box) {
             for (HWND control : {TextStatic(box), IconStatic(box)}) {
                 StaticRecord record;
@@ -416,13 +422,14 @@ TEST_F(SkinnedDialog, StaticsPaintTextAndIcon) {
                 GetClientRect(control, &r);
                 HDC target = CreateRegisteredMemoryDc(r.right, r.bottom);
                 PaintStatic(record, target);
-                int dark = 0, white = 0, bluish = 0;
+                int dark = 0, white = 0, bluish = 0, darkAtEdge = 0;
                 // The far right column is past the text: the background as fetched.
                 const int background = Grey(GetPixel(target, r.right - 1, 0));
                 for (int y = 0; y < r.bottom; ++y)
                     for (int x = 0; x < r.right; ++x) {
                         const COLORREF c = GetPixel(target, x, y);
                         if (Grey(c) < 60) ++dark;
+                        if (Grey(c) < 60 && x >= r.right - 2) ++darkAtEdge;
                         if (Grey(c) > background + 12) ++white;
                         if (Blue(c) > Red(c) + 60) ++bluish;
                     }
@@ -431,13 +438,14 @@ TEST_F(SkinnedDialog, StaticsPaintTextAndIcon) {
                     EXPECT_EQ(kStaticText, record.kind);
                     EXPECT_GT(dark, 40) << "black text";
                     EXPECT_GT(white, 40) << "white halo around it";
+                    EXPECT_EQ(0, darkAtEdge) << "lines wrap inside the control, none is cut at its edge";
                 } else {
                     EXPECT_EQ(kStaticIcon, record.kind);
-                    EXPECT_GT(bluish, 40) << "the information icon";
+                    EXPECT_GT(bluish, 40) << "the question icon";
                 }
             }
         },
-        [](HWND box) { Click(GetDlgItem(box, IDOK)); });
+        [](HWND box) { Click(GetDlgItem(box, IDNO)); });
 }
 
 // Fifty boxes in a row leave no GDI object, DC, memory DC, record or thread behind.
