@@ -293,6 +293,34 @@ TEST_F(SkinnedDialog, HookIsRemovedAtActivation) {
         [](HWND box) { Click(GetDlgItem(box, IDOK)); });
 }
 
+// The dialog's own WM_SETFOCUS shrinks it toward its centre in ten steps of a tenth of its
+// size, fading it out through UpdateLayeredWindow, and releases the two DCs it used.
+TEST_F(SkinnedDialog, FocusToTheDialogShrinksItAway) {
+    ShowAndInspect(
+        "缩小", kBoxInformation,
+        [](HWND box) {
+            RECT before{};
+            GetWindowRect(box, &before);
+            const int w = before.right - before.left, h = before.bottom - before.top;
+            const int dx = w / 10, dy = h / 10;
+            const size_t dcs = MemoryDcCount();
+            SendMessageW(box, WM_SETFOCUS, 0, 0);
+            // A step that would leave no width or height is refused by the system: the box
+            // stays at the last step that had a size.
+            int steps = 10;
+            while (w - steps * dx <= 0 || h - steps * dy <= 0)
+                --steps;
+            RECT after{};
+            GetWindowRect(box, &after);
+            EXPECT_EQ(w - steps * dx, after.right - after.left);
+            EXPECT_EQ(h - steps * dy, after.bottom - after.top);
+            EXPECT_EQ(before.left + steps * (dx / 2), after.left);
+            EXPECT_EQ(before.top + steps * (dy / 2), after.top);
+            EXPECT_EQ(dcs, MemoryDcCount());
+        },
+        [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
+}
+
 // The surface carries the layers the dialog paints: the caption text in the caption band,
 // the etched separator at h - band, the white X of the close button.
 TEST_F(SkinnedDialog, SurfacePixels) {
