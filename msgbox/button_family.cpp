@@ -34,6 +34,8 @@ std::map<int, ButtonPainter>& Painters() {
     return painters;
 }
 
+} // namespace
+
 // A copy of the control's record, taken under the lock: the list may grow meanwhile.
 bool FindButton(HWND window, ButtonRecord& copy) {
     std::lock_guard lock(EngineLock());
@@ -45,6 +47,8 @@ bool FindButton(HWND window, ButtonRecord& copy) {
     copy = buttons[index - 1];
     return true;
 }
+
+namespace {
 
 template <class Change> void ChangeButton(HWND window, Change change) {
     std::lock_guard lock(EngineLock());
@@ -97,6 +101,7 @@ void PushButtonPass(int dialogNumber, HWND parent, int /*extraWidth*/) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) return ForgetControl(window, message, wParam, lParam);
     ButtonRecord button;
     if (!FindButton(window, button)) return CallPrevious(window, message, wParam, lParam);
     const bool toggles = button.kind == kButtonRadio || button.kind == kButtonCheck;

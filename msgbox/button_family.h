@@ -7,6 +7,9 @@
 
 namespace radar {
 
+// A copy of a registered button's record; false when the window is not one.
+bool FindButton(HWND window, ButtonRecord& copy);
+
 void PushButtonPass(int dialogNumber, HWND parent, int extraWidth);
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -56,6 +56,14 @@ LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
+LRESULT ForgetControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto previous = reinterpret_cast<WNDPROC>(RemovePropW(window, prop::kPreviousProc));
+    RemovePropW(window, prop::kNumber);
+    RemovePropW(window, prop::kDialogNumber);
+    if (!previous) return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
 bool HoverMove(HWND control, int number, int family) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, control, 0};
     TrackMouseEvent(&track);
@@ -115,15 +123,15 @@ ControlCanvas::ControlCanvas(HWND control) : control_(control) {
     if (!dc_) return;
     if (DialogSkinRecord* record = RecordOfControl(control)) {
         surface_ = record->surface;
-        RECT dialogRect{}, controlRect{};
+        base_ = record->base ? record->base : record->surface;
+        RECT dialogRect{};
         GetWindowRect(record->window, &dialogRect);
         // The client area's place in the dialog's window, which the surface covers whole.
         POINT origin{0, 0};
         ClientToScreen(control, &origin);
-        GetWindowRect(control, &controlRect);
         offset_ = {origin.x - dialogRect.left, origin.y - dialogRect.top};
     }
-    if (surface_) BitBlt(dc_, 0, 0, width_, height_, surface_, offset_.x, offset_.y, SRCCOPY);
+    if (base_) BitBlt(dc_, 0, 0, width_, height_, base_, offset_.x, offset_.y, SRCCOPY);
     graphics_.CreateFromHdc(dc_);
 }
 
@@ -132,7 +140,19 @@ void ControlCanvas::Finish(HDC target, bool writeBack) {
     finished_ = true;
     graphics_.Release();
     if (target) BitBlt(target, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
-    if (writeBack && surface_) BitBlt(surface_, offset_.x, offset_.y, width_, height_, dc_, 0, 0, SRCCOPY);
+    if (!writeBack || !surface_) return;
+    // The control's own visible children keep what the surface holds for them.
+    POINT origin{0, 0};
+    ClientToScreen(control_, &origin);
+    for (HWND child = GetWindow(control_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        ExcludeClipRect(surface_, offset_.x + r.left - origin.x, offset_.y + r.top - origin.y,
+                        offset_.x + r.right - origin.x, offset_.y + r.bottom - origin.y);
+    }
+    BitBlt(surface_, offset_.x, offset_.y, width_, height_, dc_, 0, 0, SRCCOPY);
+    SelectClipRgn(surface_, nullptr);
 }
 
 ControlCanvas::~ControlCanvas() {

@@ -69,6 +69,9 @@ template <class Record> bool IsRegistered(const std::vector<Record>& family, HWN
 
 // Passes a message to the procedure a subclassed window had before.
 LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A family procedure's WM_NCDESTROY: removes the control's three properties, then lets
+// the previous procedure finish the window.
+LRESULT ForgetControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The hover rule: on WM_MOUSEMOVE asks for WM_MOUSELEAVE and records the control under the
 // pointer; true when the control must be repainted hot (it was not the last drawn hot).
@@ -76,8 +79,8 @@ bool HoverMove(HWND control, int number, int family);
 // On WM_MOUSELEAVE: forgets the last drawn hot control.
 void HoverLeave(HWND control);
 
-// A control's paint on a copy of the dialog's surface under it (Algorithms 1): Begin
-// fetches the background into a memory DC of the control's size; Graphics() draws on it;
+// A control's paint on a copy of the dialog's background under it: the constructor fetches
+// the background into a memory DC of the control's size; Graphics() draws on it;
 // Finish copies the result to the target DC and back into the dialog's surface, and
 // releases the memory DC.
 class ControlCanvas {
@@ -101,6 +104,7 @@ private:
     int width_ = 0, height_ = 0;
     POINT offset_{}; // the control's place in the dialog's window
     HDC surface_ = nullptr;
+    HDC base_ = nullptr;
     PlusGraphics graphics_;
     bool finished_ = false;
 };

@@ -156,6 +156,8 @@ void ReleaseDialog(HWND window) {
             record->surface = nullptr;
         }
         if (HANDLE bitmap = GetPropW(window, prop::kSurfaceBitmap)) DeleteObject(bitmap);
+        if (record->base) ReleaseMemoryDc(record->base);
+        record->base = nullptr;
         for (MemoryDcSlot& slot : record->familyDcs) {
             if (!slot.dc) continue;
             if (!ReleaseMemoryDc(slot.dc)) {

@@ -66,6 +66,10 @@ void PaintDialog(HWND window, DialogSkinRecord& record) {
         if (HANDLE old = RemovePropW(window, prop::kSurfaceBitmap)) DeleteObject(old);
         RemovePropW(window, prop::kSurfaceDisplaced);
     }
+    if (record.base) {
+        ReleaseMemoryDc(record.base);
+        record.base = nullptr;
+    }
     HBITMAP bitmap = nullptr;
     {
         PlusBitmap blank;
@@ -127,6 +131,8 @@ void PaintDialog(HWND window, DialogSkinRecord& record) {
         for (size_t i = 0; i < record.titleButtons.size(); ++i)
             DrawTitleButton(record, i, &g, true, false);
     }
+    record.base = CreateRegisteredMemoryDc(w, h);
+    if (record.base) BitBlt(record.base, 0, 0, w, h, surface, 0, 0, SRCCOPY);
     HDC target = ChildClippedWindowDc(window);
     BitBlt(target, 0, 0, w, h, surface, 0, 0, SRCCOPY);
     ReleaseDC(window, target);

@@ -182,9 +182,19 @@ LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             if (!record->closeHot) {
                 DrawTitleButton(*record, 0, nullptr, false, true);
                 record->closeHot = true;
+                // The pointer may leave straight into a control or off the box, with no
+                // further move over the frame: the leave puts the resting look back.
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, window, 0};
+                TrackMouseEvent(&track);
             }
             return 0;
         }
+        if (record->closeHot) {
+            DrawTitleButton(*record, 0, nullptr, false, false);
+            record->closeHot = false;
+        }
+        return Previous(window, message, wParam, lParam);
+    case WM_NCMOUSELEAVE:
         if (record->closeHot) {
             DrawTitleButton(*record, 0, nullptr, false, false);
             record->closeHot = false;

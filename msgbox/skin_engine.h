@@ -173,6 +173,10 @@ struct DialogSkinRecord {
     FamilyLists families;
     HDC surface = nullptr; // the dialog's back buffer; its bitmap and what it displaced are
                            // in the properties "Ck_wtjbdx" and "Ck_Ycjdx"
+    // A copy of the surface as the dialog itself painted it, without any control: controls
+    // take their background from here, so a control repainted over its own earlier image
+    // does not pile its translucent layers up.
+    HDC base = nullptr;
     std::array<MemoryDcSlot, 3> familyDcs;
     bool closeHot = false;
     HoverState hover;

@@ -9,8 +9,6 @@
 
 namespace radar {
 
-namespace {
-
 bool FindStatic(HWND window, StaticRecord& copy) {
     std::lock_guard lock(EngineLock());
     DialogSkinRecord* record = RecordOfControl(window);
@@ -21,6 +19,8 @@ bool FindStatic(HWND window, StaticRecord& copy) {
     copy = statics[index - 1];
     return true;
 }
+
+namespace {
 
 std::wstring TextOf(HWND window) {
     int length = GetWindowTextLengthW(window);
@@ -48,7 +48,10 @@ void DrawTextStatic(const StaticRecord& record, ControlCanvas& canvas) {
     style.fontName = font.name;
     style.size = font.size;
     style.fontStyle = font.style;
-    const float width = canvas.Width() + font.size + 10;
+    // The string's own padding (a sixth of an em each side) is what the -2 start takes back;
+    // the layout ends where the string's right padding meets the control's edge, so a line
+    // is wrapped inside the control instead of running past its edge and being cut off.
+    const float width = canvas.Width() + 4;
     DrawControlText(canvas.Graphics(), ToGbk(TextOf(record.window)),
                     {-2, 0, width, static_cast<float>(canvas.Height())}, style);
 }
@@ -139,6 +142,7 @@ void PaintStatic(const StaticRecord& record, HDC target) {
 }
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) return ForgetControl(window, message, wParam, lParam);
     StaticRecord record;
     if (!FindStatic(window, record)) return CallPrevious(window, message, wParam, lParam);
     switch (message) {

@@ -7,6 +7,9 @@
 
 namespace radar {
 
+// A copy of a registered static's record; false when the window is not one.
+bool FindStatic(HWND window, StaticRecord& copy);
+
 void StaticPass(int dialogNumber, HWND parent, int extraWidth);
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PaintStatic(const StaticRecord& record, HDC target);
