@@ -7,6 +7,7 @@
 #include "msgbox/edit_family.h"
 #include "msgbox/list_family.h"
 #include "msgbox/static_family.h"
+#include "msgbox/toolbar_family.h"
 #include "msgbox/updown_family.h"
 
 namespace radar {
@@ -23,6 +24,7 @@ void InstallControlFamilies() {
         passes[static_cast<int>(PassSlot::UpDowns)] = UpDownPass;
         passes[static_cast<int>(PassSlot::Headers)] = HeaderPass;
         passes[static_cast<int>(PassSlot::Statics)] = StaticPass;
+        passes[static_cast<int>(PassSlot::Toolbars)] = ToolbarPass;
         SetButtonPainter(kButtonCheck, PaintCheckBox);
         SetButtonPainter(kButtonRadio, PaintRadioButton);
         return true;

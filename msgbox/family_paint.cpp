@@ -167,6 +167,24 @@ HBRUSH KeyedPaintBrush(HWND control, HDC dc) {
     return brush;
 }
 
+void ExcludeChildren(HWND control, HDC target) {
+    if (!target) return;
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        POINT topLeft{rect.left, rect.top}, bottomRight{rect.right, rect.bottom};
+        ScreenToClient(control, &topLeft);
+        ScreenToClient(control, &bottomRight);
+        ExcludeClipRect(target, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    }
+}
+
+void RedrawChildren(HWND control) {
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child)) RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 namespace {
 std::mutex& NoteLock() {
     static std::mutex lock;

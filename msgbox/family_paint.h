@@ -50,6 +50,12 @@ void LayKeyedPixels(uint32_t* target, const uint32_t* layer, size_t count);
 // by a child of it, with the DC set to draw on it; null at any other time.
 HBRUSH KeyedPaintBrush(HWND control, HDC dc);
 
+// A control with children of its own (a list view's header, a container's controls): its
+// paint leaves the children's places on the target alone, and once it has written itself
+// back into the dialog's surface the children are drawn again over that fresh background.
+void ExcludeChildren(HWND control, HDC target);
+void RedrawChildren(HWND control);
+
 // Every family painter notes its paints: how many a control had and the state word of the
 // last one. Lets a test see a hover repaint, and that none happened.
 struct PaintNote {

@@ -4,6 +4,7 @@
 
 #include "msgbox/edit_family.h"
 #include "msgbox/scroll_overlay.h"
+#include "msgbox/toolbar_family.h"
 
 namespace radar {
 
@@ -21,6 +22,10 @@ void ReleaseFamilyObjects(const FamilyLists& families) {
     ReleaseEach(families.edits);
     ReleaseEach(families.combos);
     ReleaseEach(families.lists);
+    for (const ToolbarRecord& toolbar : families.toolbars)
+        ForgetContainerBuffer(toolbar.window);
+    for (const ToolbarRecord& container : families.containers)
+        ForgetContainerBuffer(container.window);
     std::lock_guard lock(EngineLock());
     auto& containers = EngineWindowLists()[kContainerWindowList];
     for (const ToolbarRecord& container : families.containers)

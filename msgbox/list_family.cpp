@@ -86,7 +86,9 @@ void PaintList(HWND list, HDC target, UINT state) {
     }
     g.Flush();
     DrawSystemLayer(list, canvas.Dc(), canvas.Width(), canvas.Height());
+    ExcludeChildren(list, target);
     canvas.Finish(target, !popup);
+    RedrawChildren(list);
 }
 
 void PaintListFrame(HWND list, UINT state) {

@@ -3,6 +3,7 @@
 // the looks at fixed points, and nothing left behind when the dialog closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "msgbox/edit_family.h"
 #include "msgbox/list_family.h"
 #include "msgbox/scroll_overlay.h"
+#include "msgbox/toolbar_family.h"
 #include "msgbox/updown_family.h"
 #include "msgbox/control_families.h"
 #include "msgbox/dialog_skin.h"
@@ -191,6 +193,10 @@ TEST_F(ControlFamilies, CheckBoxLooksAtRestHotAndDisabled) {
     PaintCheckBox(button, dc, kStateHot);
     EXPECT_TRUE(AccentTinted(gallery_.SurfacePixel(test::kIdCheck, kMarkLeft + 13, top + 6)));
     EXPECT_TRUE(AccentTinted(gallery_.SurfacePixel(test::kIdCheck, kMarkLeft + 6, top - 1)));
+    // Back at rest, nothing of the glow stays behind.
+    PaintCheckBox(button, dc, 0);
+    EXPECT_TRUE(Neutral(gallery_.SurfacePixel(test::kIdCheck, kMarkLeft + 13, top + 6)));
+    EXPECT_TRUE(Neutral(gallery_.SurfacePixel(test::kIdCheck, kMarkLeft + 6, top - 1)));
 
     EnableWindow(check, FALSE);
     PaintCheckBox(button, dc, 0);
@@ -485,6 +491,98 @@ TEST_F(ControlFamilies, HoverAcrossFamiliesRepaintsEachOnce) {
     EXPECT_EQ(editStart.count + 1, PaintNoteOf(edit).count);
     EXPECT_TRUE(PaintNoteOf(edit).lastState & kStateHot);
     SetCursorPos(0, 0);
+}
+
+TEST_F(ControlFamilies, ToolbarAndItsContainerAreRegistered) {
+    DialogSkinRecord* record = RecordOf(gallery_.Window());
+    HWND toolbar = Item(test::kIdToolbar), tab = Item(test::kIdTab), inner = Item(test::kIdTabCheck);
+    ExpectRegistration(gallery_.Window(), record->families.toolbars, toolbar, ToolbarProc);
+    EXPECT_EQ(GetPropW(toolbar, prop::kPreviousProc), GetPropW(toolbar, prop::kToolbarProc));
+    EXPECT_EQ(IntProp(toolbar, prop::kNumber), IntProp(toolbar, prop::kToolbarNumber));
+    EXPECT_EQ(IntProp(gallery_.Window(), prop::kNumber), IntProp(toolbar, prop::kToolbarDialog));
+    EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0)),
+              GetPropW(toolbar, prop::kImageObject));
+    ExpectRegistration(gallery_.Window(), record->families.containers, tab, ContainerProc);
+    EXPECT_EQ(toolbar, GetPropW(tab, prop::kPageWindow));
+    {
+        std::lock_guard lock(EngineLock());
+        const auto& containers = EngineWindowLists()[kContainerWindowList];
+        EXPECT_NE(containers.end(), std::find(containers.begin(), containers.end(), tab));
+    }
+    // The container's own children went through the passes again.
+    ExpectRegistration(gallery_.Window(), record->families.buttons, inner, ButtonProc);
+    EXPECT_EQ(kButtonCheck, Registered(record->families.buttons, inner)->kind);
+    SendMessageW(inner, WM_LBUTTONDOWN, MK_LBUTTON, Point(5, 5));
+    SendMessageW(inner, WM_LBUTTONUP, 0, Point(5, 5));
+    EXPECT_EQ(BST_CHECKED, SendMessageW(inner, BM_GETCHECK, 0, 0));
+    RECT client{};
+    GetClientRect(inner, &client);
+    const int top = MarkTop(client.bottom);
+    EXPECT_GT(TintedPixels(gallery_, inner, kMarkLeft + 1, top + 1, kMarkLeft + 11, top + 11), 5);
+    // Its background is the container's page, not the dialog under the container: its far
+    // end matches the page just beside it, again after the container drew itself anew.
+    for (int round = 0; round < 2; ++round) {
+        const COLORREF inside = gallery_.SurfacePixelOf(inner, client.right - 2, client.bottom / 2);
+        const COLORREF beside = gallery_.SurfacePixelOf(inner, client.right + 2, client.bottom / 2);
+        EXPECT_LE(std::abs(Brightness(inside) - Brightness(beside)), 3) << round;
+        RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+}
+
+TEST_F(ControlFamilies, ToolbarDrawsIconsGreyWhenDisabledAndLightsTheHotButton) {
+    HWND toolbar = Item(test::kIdToolbar);
+    auto buttonRect = [&](int index) {
+        RECT rect{};
+        SendMessageW(toolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    };
+    auto count = [&](const RECT& r, bool (*test)(COLORREF)) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (test(gallery_.SurfacePixelOf(toolbar, x, y))) ++n;
+        return n;
+    };
+    RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // The first icon is the blue information sign; the third button is disabled and grey.
+    auto blue = [](COLORREF c) { return Blue(c) - Red(c) > 60; };
+    auto midGrey = [](COLORREF c) {
+        return std::abs(GetRValue(c) - GetGValue(c)) < 6 && std::abs(GetGValue(c) - GetBValue(c)) < 6 &&
+               Brightness(c) > 0x70 && Brightness(c) < 0x90;
+    };
+    EXPECT_GT(count(buttonRect(0), blue), 20);
+    EXPECT_EQ(0, count(buttonRect(2), blue));
+    EXPECT_GT(count(buttonRect(2), midGrey), 20);
+    // Hot: the button under the pointer is lit with the accent.
+    const RECT second = buttonRect(1);
+    EXPECT_EQ(0, TintedPixels(gallery_, toolbar, second.left, second.top, second.left + 3, second.bottom));
+    SendMessageW(toolbar, TB_SETHOTITEM, 1, 0);
+    HDC dc = GetDC(toolbar);
+    PaintToolbar(toolbar, dc, 0);
+    ReleaseDC(toolbar, dc);
+    EXPECT_GT(TintedPixels(gallery_, toolbar, second.left, second.top, second.right, second.bottom), 10);
+}
+
+TEST_F(ControlFamilies, ContainerDrawsItsTabsAndPage) {
+    HWND tab = Item(test::kIdTab);
+    RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT selected{}, other{};
+    SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&selected));
+    SendMessageW(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&other));
+    // The selected tab is the brighter one (white alpha 200 against 80), below its text.
+    const int y = selected.bottom - 2;
+    EXPECT_GT(Brightness(gallery_.SurfacePixelOf(tab, selected.left + 4, y)),
+              Brightness(gallery_.SurfacePixelOf(tab, other.left + 4, y)) + 8);
+    // Choosing the other tab by keyboard moves the brightness with it.
+    SetFocus(tab);
+    SendMessageW(tab, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(1, SendMessageW(tab, TCM_GETCURSEL, 0, 0));
+    SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&selected));
+    SendMessageW(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&other));
+    ASSERT_TRUE(Wait([&] {
+        return Brightness(gallery_.SurfacePixelOf(tab, other.left + 4, other.bottom - 2)) >
+               Brightness(gallery_.SurfacePixelOf(tab, selected.left + 4, selected.bottom - 2)) + 8;
+    }));
 }
 
 // Nothing a skinned gallery allocates is left once it closes: GDI objects back to the start
