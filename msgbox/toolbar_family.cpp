@@ -343,6 +343,8 @@ void PaintContainer(HWND container, HDC target, UINT state) {
 }
 
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Like its toolbar, it leaves the drawing to the system while skinning is off.
+    if (!Skin().skinControls && message != WM_NCDESTROY) return CallPrevious(window, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY: {
         {

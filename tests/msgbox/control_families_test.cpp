@@ -585,6 +585,31 @@ TEST_F(ControlFamilies, ContainerDrawsItsTabsAndPage) {
     }));
 }
 
+// With the skin-controls setting off, passes 1 to 9 register nothing and the controls keep
+// their system procedures; toolbars are still registered.
+TEST(ControlFamiliesSetting, OffLeavesAllButToolbarsToTheSystem) {
+    Gallery gallery(false);
+    ASSERT_NE(nullptr, gallery.Window());
+    std::lock_guard lock(EngineLock());
+    DialogSkinRecord* record = DialogList().Find(gallery.Window());
+    ASSERT_NE(nullptr, record);
+    const FamilyLists& f = record->families;
+    EXPECT_TRUE(f.buttons.empty());
+    EXPECT_TRUE(f.edits.empty());
+    EXPECT_TRUE(f.combos.empty());
+    EXPECT_TRUE(f.trackBars.empty());
+    EXPECT_TRUE(f.progressBars.empty());
+    EXPECT_TRUE(f.lists.empty());
+    EXPECT_TRUE(f.upDowns.empty());
+    EXPECT_TRUE(f.headers.empty());
+    EXPECT_TRUE(f.statics.empty());
+    EXPECT_EQ(1u, f.toolbars.size());
+    EXPECT_EQ(nullptr, GetPropW(gallery.Item(test::kIdCheck), prop::kPreviousProc));
+    EXPECT_EQ(nullptr, GetPropW(gallery.Item(test::kIdEdit), prop::kPreviousProc));
+    EXPECT_EQ(BS_AUTOCHECKBOX, GetWindowLongPtrW(gallery.Item(test::kIdCheck), GWL_STYLE) & 0xF);
+    EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongPtrW(gallery.Item(test::kIdPush), GWL_STYLE) & 0xF);
+}
+
 // Nothing a skinned gallery allocates is left once it closes: GDI objects back to the start
 // after twenty galleries in a row.
 TEST(ControlFamiliesRelease, GalleryLeavesNoGdiObjectBehind) {

@@ -209,8 +209,9 @@ void PumpPending() {
     ProcessPendingMessages();
 }
 
-Gallery::Gallery() {
+Gallery::Gallery(bool skinControls) {
     SetSkinEngineDefaults(); // as the program's start-up does
+    Skin().skinControls = skinControls;
     InstallControlFamilies();
     InstallDialogHook();
     std::vector<WORD> data = GalleryTemplate();
@@ -219,6 +220,7 @@ Gallery::Gallery() {
     RemoveDialogHook();
     // Shown and painted: the surface exists once the dialog's first paint has run.
     WaitUntil([this] { return dialog_ && DialogSurface(dialog_) != nullptr; }, 10000);
+    Skin().skinControls = true;
     WaitUntil([] { return false; }, 0);
     ProcessPendingMessages();
 }

@@ -30,8 +30,9 @@ enum GalleryId : int {
 
 class Gallery {
 public:
-    // Shows the gallery with the hook installed and waits until its first paint is done.
-    Gallery();
+    // Shows the gallery with the hook installed and waits until its first paint is done;
+    // with skinControls false, the skin-controls setting is off meanwhile.
+    explicit Gallery(bool skinControls = true);
     ~Gallery();
     Gallery(const Gallery&) = delete;
     Gallery& operator=(const Gallery&) = delete;
