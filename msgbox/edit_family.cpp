@@ -292,7 +292,10 @@ void PaintCombo(HWND combo, HDC target, UINT state) {
     const ControlFont font = ControlFontInfo(combo);
     DrawPlainText(g, WindowTextGbk(combo), {4, 0, bx - 6, h}, font.name, font.size, font.style,
                   ColorToArgb(ControlTextColour(combo), 255), 0, 1);
+    // A drop-down combo box's own edit child draws itself over the skin's text area.
+    ExcludeChildren(combo, target);
     canvas.Finish(target);
+    RedrawChildren(combo);
 }
 
 LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

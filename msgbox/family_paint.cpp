@@ -203,6 +203,11 @@ void NotePaint(HWND control, UINT state) {
     note.lastState = state;
 }
 
+void ForgetPaintNote(HWND control) {
+    std::lock_guard lock(NoteLock());
+    Notes().erase(control);
+}
+
 PaintNote PaintNoteOf(HWND control) {
     std::lock_guard lock(NoteLock());
     auto found = Notes().find(control);

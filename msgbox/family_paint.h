@@ -64,5 +64,6 @@ struct PaintNote {
 };
 void NotePaint(HWND control, UINT state);
 PaintNote PaintNoteOf(HWND control);
+void ForgetPaintNote(HWND control);
 
 } // namespace radar

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "msgbox/edit_family.h"
+#include "msgbox/family_paint.h"
 #include "msgbox/scroll_overlay.h"
 #include "msgbox/toolbar_family.h"
 
@@ -19,6 +20,8 @@ template <class Family> void ReleaseEach(const Family& family) {
 } // namespace
 
 void ReleaseFamilyObjects(const FamilyLists& families) {
+    for (HWND window : FamilyWindows(families))
+        ForgetPaintNote(window);
     ReleaseEach(families.edits);
     ReleaseEach(families.combos);
     ReleaseEach(families.lists);

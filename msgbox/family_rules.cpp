@@ -29,7 +29,8 @@ int DoneLength(int low, int high, int position, int length) {
     if (high <= low || length <= 0) return 0;
     if (position < low) position = low;
     if (position > high) position = high;
-    return static_cast<int>(static_cast<int64_t>(position - low) * length / (high - low));
+    const int64_t done = (static_cast<int64_t>(position) - low) * length;
+    return static_cast<int>(done / (static_cast<int64_t>(high) - low));
 }
 
 uint32_t KeyedPixelOver(uint32_t layer, uint32_t background) {

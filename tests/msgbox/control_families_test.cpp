@@ -471,6 +471,40 @@ TEST_F(ControlFamilies, UpDownDrawsItsHalvesAndArrows) {
     SetCursorPos(0, 0);
 }
 
+// The frames: an edit box's by state in its border (on the screen, read through its window
+// DC); a bordered list's in the accent even at rest; a combo box's accent only when hot.
+TEST_F(ControlFamilies, FramesAtRestAndHot) {
+    HWND edit = Item(test::kIdEdit), list = Item(test::kIdList), combo = Item(test::kIdCombo);
+    SetFocus(Item(test::kIdPush));
+    auto border = [](HWND w) {
+        HDC dc = GetWindowDC(w);
+        RECT r{};
+        GetWindowRect(w, &r);
+        const COLORREF c = GetPixel(dc, 0, (r.bottom - r.top) / 2);
+        ReleaseDC(w, dc);
+        return c;
+    };
+    PaintEditFrame(edit, 0);
+    EXPECT_TRUE(Neutral(border(edit))) << std::hex << border(edit);
+    PaintEditFrame(edit, kStateHot);
+    EXPECT_TRUE(AccentTinted(border(edit))) << std::hex << border(edit);
+    PaintEditFrame(edit, 0);
+    EXPECT_TRUE(Neutral(border(edit)));
+
+    PaintListFrame(list, 0);
+    EXPECT_TRUE(AccentTinted(border(list))) << std::hex << border(list);
+
+    RECT client{};
+    GetClientRect(combo, &client);
+    HDC dc = GetDC(combo);
+    PaintCombo(combo, dc, 0);
+    EXPECT_TRUE(Neutral(gallery_.SurfacePixel(test::kIdCombo, 0, client.bottom / 2)));
+    PaintCombo(combo, dc, kStateHot);
+    EXPECT_TRUE(AccentTinted(gallery_.SurfacePixel(test::kIdCombo, 0, client.bottom / 2)));
+    PaintCombo(combo, dc, 0);
+    ReleaseDC(combo, dc);
+}
+
 // Across families: leaving the check box for the edit box repaints each once.
 TEST_F(ControlFamilies, HoverAcrossFamiliesRepaintsEachOnce) {
     HWND check = Item(test::kIdCheck), edit = Item(test::kIdEdit);
@@ -631,6 +665,12 @@ TEST(ControlFamiliesShow, DISABLED_GalleryForScreenshot) {
     Gallery gallery;
     SetCursorPos(0, 0);
     WaitWithMessages(15000);
+    // Then the combo box's list dropped down, and the pointer over the check box.
+    SendMessageW(gallery.Item(test::kIdCombo), CB_SHOWDROPDOWN, TRUE, 0);
+    RECT r{};
+    GetWindowRect(gallery.Item(test::kIdCheck), &r);
+    SetCursorPos(r.left + 6, (r.top + r.bottom) / 2);
+    WaitWithMessages(10000);
 }
 
 } // namespace

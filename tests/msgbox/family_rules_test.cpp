@@ -61,6 +61,7 @@ TEST(DoneLength, ScalesThePositionWithinTheRange) {
         {20, 10, 15, 100, 0},                  // a reversed range draws nothing
         {0, 100, 50, 0, 0},                    // no room
         {0, 2000000000, 1000000000, 300, 150}, // no overflow
+        {-2000000000, 2000000000, 0, 300, 150}, // a range wider than an int holds
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.done, DoneLength(c.low, c.high, c.position, c.length))
