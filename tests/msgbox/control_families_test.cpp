@@ -665,12 +665,13 @@ TEST(ControlFamiliesShow, DISABLED_GalleryForScreenshot) {
     Gallery gallery;
     SetCursorPos(0, 0);
     WaitWithMessages(15000);
-    // Then the combo box's list dropped down, and the pointer over the check box.
-    SendMessageW(gallery.Item(test::kIdCombo), CB_SHOWDROPDOWN, TRUE, 0);
+    // Then the pointer on the check box for 5 seconds, then the combo box's list dropped.
     RECT r{};
     GetWindowRect(gallery.Item(test::kIdCheck), &r);
     SetCursorPos(r.left + 6, (r.top + r.bottom) / 2);
-    WaitWithMessages(10000);
+    WaitWithMessages(5000);
+    SendMessageW(gallery.Item(test::kIdCombo), CB_SHOWDROPDOWN, TRUE, 0);
+    WaitWithMessages(5000);
 }
 
 } // namespace
