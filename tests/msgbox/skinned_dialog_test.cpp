@@ -321,6 +321,87 @@ TEST_F(SkinnedDialog, FocusToTheDialogShrinksItAway) {
         [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
 }
 
+// A second box shown while the first is open on the same thread is skinned too: each call
+// installs the hook again.
+TEST_F(SkinnedDialog, SecondBoxWhileTheFirstIsOpen) {
+    ShowAndInspect(
+        "第一个", kBoxInformation,
+        [](HWND first) {
+            bool seen = false;
+            const int inner = ShowAndInspect(
+                "第二个", MB_OKCANCEL,
+                [&](HWND second) {
+                    seen = true;
+                    EXPECT_NE(first, second);
+                    EXPECT_EQ(2, IntProp(second, prop::kNumber));
+                    EXPECT_EQ(240, BoxAlpha(second));
+                    EXPECT_EQ(BS_OWNERDRAW, GetWindowLongPtrW(GetDlgItem(second, IDOK), GWL_STYLE) & 0xF);
+                },
+                [](HWND second) { Click(GetDlgItem(second, IDCANCEL)); });
+            EXPECT_TRUE(seen);
+            EXPECT_EQ(1, inner);
+            EXPECT_EQ(1, IntProp(first, prop::kNumber));
+        },
+        [](HWND first) { Click(GetDlgItem(first, IDOK)); });
+}
+
+// Only a "#32770" dialog is taken: another window activated while the hook is there is
+// passed on untouched.
+TEST_F(SkinnedDialog, HookTakesOnlyDialogs) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    InstallDialogHook();
+    MessageBoxHook(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(other), 0);
+    RemoveDialogHook();
+    EXPECT_FALSE(HasProp(other, prop::kPreviousProc));
+    EXPECT_EQ(0, DialogList().Count());
+    EXPECT_EQ(0, GetWindowLongPtrW(other, GWL_EXSTYLE) & WS_EX_LAYERED);
+    DestroyWindow(other);
+}
+
+// The button's place in the dialog's surface, where every button paint is written back.
+COLORREF ButtonSurfacePixel(HWND box, HWND button, int x, int y) {
+    POINT origin{x, y};
+    ClientToScreen(button, &origin);
+    RECT w{};
+    GetWindowRect(box, &w);
+    return SurfacePixel(box, origin.x - w.left, origin.y - w.top);
+}
+
+// Moving over a button paints it hot once; moving on within it paints nothing; leaving it
+// paints its resting look; moving onto the other button paints that one hot.
+TEST_F(SkinnedDialog, ButtonHoverPaintsOnce) {
+    ShowAndInspect(
+        "确定要开启自动查询吗？", kBoxQuestion,
+        [](HWND box) {
+            HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
+            RECT r{};
+            GetClientRect(yes, &r);
+            const int px = 6, py = r.bottom - 4; // the lower body, clear of the text
+            auto tint = [](COLORREF c) { return Blue(c) - Red(c); };
+            SendMessageW(no, WM_MOUSELEAVE, 0, 0);
+            SendMessageW(yes, WM_MOUSELEAVE, 0, 0);
+            EXPECT_LT(tint(ButtonSurfacePixel(box, yes, px, py)), 8);
+            SendMessageW(yes, WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+            EXPECT_GT(tint(ButtonSurfacePixel(box, yes, px, py)), 10);
+            POINT marker{px, py};
+            ClientToScreen(yes, &marker);
+            RECT w{};
+            GetWindowRect(box, &w);
+            SetPixel(DialogSurface(box), marker.x - w.left, marker.y - w.top, RGB(0, 255, 0));
+            SendMessageW(yes, WM_MOUSEMOVE, 0, MAKELPARAM(px + 1, py));
+            EXPECT_EQ(RGB(0, 255, 0), ButtonSurfacePixel(box, yes, px, py)) << "not painted again";
+            SendMessageW(yes, WM_MOUSELEAVE, 0, 0);
+            EXPECT_LT(tint(ButtonSurfacePixel(box, yes, px, py)), 8);
+            EXPECT_NE(RGB(0, 255, 0), ButtonSurfacePixel(box, yes, px, py));
+            SendMessageW(no, WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+            EXPECT_GT(tint(ButtonSurfacePixel(box, no, px, py)), 10);
+            EXPECT_LT(tint(ButtonSurfacePixel(box, yes, px, py)), 8);
+            SendMessageW(no, WM_MOUSELEAVE, 0, 0);
+        },
+        [](HWND box) { Click(GetDlgItem(box, IDNO)); });
+}
+
 // The surface carries the layers the dialog paints: the caption text in the caption band,
 // the etched separator at h - band, the white X of the close button.
 TEST_F(SkinnedDialog, SurfacePixels) {
