@@ -126,6 +126,44 @@ TEST_F(SkinnedDialog, RestylesTheBoxAndKeepsItsAnswer) {
     EXPECT_EQ(0, DialogList().Count());
 }
 
+// What the box is like right after the skin took it at its activation (a hook installed
+// before the call runs after the skin's own).
+struct AtActivation {
+    HWND box = nullptr;
+    int alpha = -1;
+    bool layered = false;
+    bool subclassed = false;
+};
+AtActivation* g_atActivation = nullptr;
+LRESULT CALLBACK SeeActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_atActivation && !g_atActivation->box) {
+        auto box = reinterpret_cast<HWND>(wParam);
+        g_atActivation->box = box;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        COLORREF key = 0;
+        if (GetLayeredWindowAttributes(box, &key, &alpha, &flags) && (flags & LWA_ALPHA)) g_atActivation->alpha = alpha;
+        g_atActivation->layered = (GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        g_atActivation->subclassed = HasProp(box, prop::kPreviousProc);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The box is layered and invisible (alpha 0) from its activation until its first paint.
+TEST_F(SkinnedDialog, InvisibleUntilItsFirstPaint) {
+    AtActivation seen;
+    g_atActivation = &seen;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, SeeActivation, nullptr, GetCurrentThreadId());
+    test::MessageBoxAnswerer answerer(IDOK);
+    EXPECT_EQ(kBoxResultOk, SkinnedMessageBox(nullptr, "淡入", kBoxInformation, "提示："));
+    UnhookWindowsHookEx(hook);
+    g_atActivation = nullptr;
+    ASSERT_TRUE(seen.box);
+    EXPECT_TRUE(seen.layered);
+    EXPECT_EQ(0, seen.alpha);
+    EXPECT_TRUE(seen.subclassed);
+}
+
 // The text static is 6 pixels wider than the system made it.
 TEST_F(SkinnedDialog, WidensTheTextStatic) {
     int plainWidth = 0;
@@ -557,30 +595,61 @@ TEST_F(SkinnedDialog, StaticsPaintTextAndIcon) {
         [](HWND box) { Click(GetDlgItem(box, IDNO)); });
 }
 
-// Fifty boxes in a row leave no GDI object, DC, memory DC, record or thread behind.
+// The process's live GDI objects (DCs among them). Wine answers GetGuiResources with 0, so
+// there the handle table is read instead: a handle whose high word is 0 names whatever
+// object lives at that index.
+DWORD LiveGdiObjects() {
+    if (DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return count;
+    DWORD count = 0;
+    for (UINT_PTR index = 1; index < 0x10000; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index))) ++count;
+    return count;
+}
+
+DWORD ProcessThreads() {
+    DWORD count = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM param) {
+    ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The GDI count sees what a box leaks: one brush left over is counted.
+TEST_F(SkinnedDialog, GdiCountSeesALeak) {
+    const DWORD before = LiveGdiObjects();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(before + 1, LiveGdiObjects());
+    DeleteObject(brush);
+    EXPECT_EQ(before, LiveGdiObjects());
+}
+
+// Fifty boxes in a row leave no GDI object, DC, memory DC, record, window or thread behind.
 TEST_F(SkinnedDialog, FiftyBoxesLeaveNothingBehind) {
-    auto threads = [] {
-        DWORD count = 0;
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof(entry);
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-            if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-        CloseHandle(snapshot);
-        return count;
-    };
     test::MessageBoxAnswerer answerer(IDOK);
-    SkinnedMessageBox(nullptr, "预热", kBoxInformation, "提示："); // GDI+ caches its first objects
+    SkinnedMessageBox(nullptr, "预热", kBoxInformation, "提示："); // GDI and GDI+ make their first objects
     WaitUntil([] { return false; }, 300);
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    const DWORD userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    const DWORD threadsBefore = threads();
+    const DWORD gdiBefore = LiveGdiObjects();
+    const DWORD threadsBefore = ProcessThreads();
+    const int windowsBefore = ThreadWindows();
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(kBoxResultOk, SkinnedMessageBox(nullptr, "第" + std::to_string(i) + "个", kBoxInformation, "提示："));
     // The last fade-in thread ends on its own within its 225 ms.
-    EXPECT_TRUE(WaitUntil([&] { return threads() <= threadsBefore; }, 10000));
-    EXPECT_EQ(gdiBefore, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-    EXPECT_EQ(userBefore, GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() <= threadsBefore; }, 10000));
+    EXPECT_EQ(gdiBefore, LiveGdiObjects());
+    EXPECT_EQ(windowsBefore, ThreadWindows());
     EXPECT_EQ(0u, MemoryDcCount());
     EXPECT_EQ(0, DialogList().Count());
     EXPECT_EQ(51u, answerer.Seen().size());
