@@ -8,7 +8,7 @@
 
 namespace radar::test {
 
-// The visible "#32770" box of that thread, or null.
+// The topmost visible "#32770" box of that thread (the newest), or null.
 HWND ThreadBox(DWORD threadId);
 // The layered alpha the box shows (0 when it has none).
 int BoxAlpha(HWND box);

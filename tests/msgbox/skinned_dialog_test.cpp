@@ -126,6 +126,44 @@ TEST_F(SkinnedDialog, RestylesTheBoxAndKeepsItsAnswer) {
     EXPECT_EQ(0, DialogList().Count());
 }
 
+// What the box is like right after the skin took it at its activation (a hook installed
+// before the call runs after the skin's own).
+struct AtActivation {
+    HWND box = nullptr;
+    int alpha = -1;
+    bool layered = false;
+    bool subclassed = false;
+};
+AtActivation* g_atActivation = nullptr;
+LRESULT CALLBACK SeeActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_atActivation && !g_atActivation->box) {
+        auto box = reinterpret_cast<HWND>(wParam);
+        g_atActivation->box = box;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        COLORREF key = 0;
+        if (GetLayeredWindowAttributes(box, &key, &alpha, &flags) && (flags & LWA_ALPHA)) g_atActivation->alpha = alpha;
+        g_atActivation->layered = (GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        g_atActivation->subclassed = HasProp(box, prop::kPreviousProc);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The box is layered and invisible (alpha 0) from its activation until its first paint.
+TEST_F(SkinnedDialog, InvisibleUntilItsFirstPaint) {
+    AtActivation seen;
+    g_atActivation = &seen;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, SeeActivation, nullptr, GetCurrentThreadId());
+    test::MessageBoxAnswerer answerer(IDOK);
+    EXPECT_EQ(kBoxResultOk, SkinnedMessageBox(nullptr, "淡入", kBoxInformation, "提示："));
+    UnhookWindowsHookEx(hook);
+    g_atActivation = nullptr;
+    ASSERT_TRUE(seen.box);
+    EXPECT_TRUE(seen.layered);
+    EXPECT_EQ(0, seen.alpha);
+    EXPECT_TRUE(seen.subclassed);
+}
+
 // The text static is 6 pixels wider than the system made it.
 TEST_F(SkinnedDialog, WidensTheTextStatic) {
     int plainWidth = 0;
@@ -321,6 +359,87 @@ TEST_F(SkinnedDialog, FocusToTheDialogShrinksItAway) {
         [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
 }
 
+// A second box shown while the first is open on the same thread is skinned too: each call
+// installs the hook again.
+TEST_F(SkinnedDialog, SecondBoxWhileTheFirstIsOpen) {
+    ShowAndInspect(
+        "第一个", kBoxInformation,
+        [](HWND first) {
+            bool seen = false;
+            const int inner = ShowAndInspect(
+                "第二个", MB_OKCANCEL,
+                [&](HWND second) {
+                    seen = true;
+                    EXPECT_NE(first, second);
+                    EXPECT_EQ(2, IntProp(second, prop::kNumber));
+                    EXPECT_EQ(240, BoxAlpha(second));
+                    EXPECT_EQ(BS_OWNERDRAW, GetWindowLongPtrW(GetDlgItem(second, IDOK), GWL_STYLE) & 0xF);
+                },
+                [](HWND second) { Click(GetDlgItem(second, IDCANCEL)); });
+            EXPECT_TRUE(seen);
+            EXPECT_EQ(1, inner);
+            EXPECT_EQ(1, IntProp(first, prop::kNumber));
+        },
+        [](HWND first) { Click(GetDlgItem(first, IDOK)); });
+}
+
+// Only a "#32770" dialog is taken: another window activated while the hook is there is
+// passed on untouched.
+TEST_F(SkinnedDialog, HookTakesOnlyDialogs) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    InstallDialogHook();
+    MessageBoxHook(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(other), 0);
+    RemoveDialogHook();
+    EXPECT_FALSE(HasProp(other, prop::kPreviousProc));
+    EXPECT_EQ(0, DialogList().Count());
+    EXPECT_EQ(0, GetWindowLongPtrW(other, GWL_EXSTYLE) & WS_EX_LAYERED);
+    DestroyWindow(other);
+}
+
+// The button's place in the dialog's surface, where every button paint is written back.
+COLORREF ButtonSurfacePixel(HWND box, HWND button, int x, int y) {
+    POINT origin{x, y};
+    ClientToScreen(button, &origin);
+    RECT w{};
+    GetWindowRect(box, &w);
+    return SurfacePixel(box, origin.x - w.left, origin.y - w.top);
+}
+
+// Moving over a button paints it hot once; moving on within it paints nothing; leaving it
+// paints its resting look; moving onto the other button paints that one hot.
+TEST_F(SkinnedDialog, ButtonHoverPaintsOnce) {
+    ShowAndInspect(
+        "确定要开启自动查询吗？", kBoxQuestion,
+        [](HWND box) {
+            HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
+            RECT r{};
+            GetClientRect(yes, &r);
+            const int px = 6, py = r.bottom - 4; // the lower body, clear of the text
+            auto tint = [](COLORREF c) { return Blue(c) - Red(c); };
+            SendMessageW(no, WM_MOUSELEAVE, 0, 0);
+            SendMessageW(yes, WM_MOUSELEAVE, 0, 0);
+            EXPECT_LT(tint(ButtonSurfacePixel(box, yes, px, py)), 8);
+            SendMessageW(yes, WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+            EXPECT_GT(tint(ButtonSurfacePixel(box, yes, px, py)), 10);
+            POINT marker{px, py};
+            ClientToScreen(yes, &marker);
+            RECT w{};
+            GetWindowRect(box, &w);
+            SetPixel(DialogSurface(box), marker.x - w.left, marker.y - w.top, RGB(0, 255, 0));
+            SendMessageW(yes, WM_MOUSEMOVE, 0, MAKELPARAM(px + 1, py));
+            EXPECT_EQ(RGB(0, 255, 0), ButtonSurfacePixel(box, yes, px, py)) << "not painted again";
+            SendMessageW(yes, WM_MOUSELEAVE, 0, 0);
+            EXPECT_LT(tint(ButtonSurfacePixel(box, yes, px, py)), 8);
+            EXPECT_NE(RGB(0, 255, 0), ButtonSurfacePixel(box, yes, px, py));
+            SendMessageW(no, WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+            EXPECT_GT(tint(ButtonSurfacePixel(box, no, px, py)), 10);
+            EXPECT_LT(tint(ButtonSurfacePixel(box, yes, px, py)), 8);
+            SendMessageW(no, WM_MOUSELEAVE, 0, 0);
+        },
+        [](HWND box) { Click(GetDlgItem(box, IDNO)); });
+}
+
 // The surface carries the layers the dialog paints: the caption text in the caption band,
 // the etched separator at h - band, the white X of the close button.
 TEST_F(SkinnedDialog, SurfacePixels) {
@@ -476,30 +595,61 @@ TEST_F(SkinnedDialog, StaticsPaintTextAndIcon) {
         [](HWND box) { Click(GetDlgItem(box, IDNO)); });
 }
 
-// Fifty boxes in a row leave no GDI object, DC, memory DC, record or thread behind.
+// The process's live GDI objects (DCs among them). Wine answers GetGuiResources with 0, so
+// there the handle table is read instead: a handle whose high word is 0 names whatever
+// object lives at that index.
+DWORD LiveGdiObjects() {
+    if (DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return count;
+    DWORD count = 0;
+    for (UINT_PTR index = 1; index < 0x10000; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index))) ++count;
+    return count;
+}
+
+DWORD ProcessThreads() {
+    DWORD count = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM param) {
+    ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The GDI count sees what a box leaks: one brush left over is counted.
+TEST_F(SkinnedDialog, GdiCountSeesALeak) {
+    const DWORD before = LiveGdiObjects();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(before + 1, LiveGdiObjects());
+    DeleteObject(brush);
+    EXPECT_EQ(before, LiveGdiObjects());
+}
+
+// Fifty boxes in a row leave no GDI object, DC, memory DC, record, window or thread behind.
 TEST_F(SkinnedDialog, FiftyBoxesLeaveNothingBehind) {
-    auto threads = [] {
-        DWORD count = 0;
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof(entry);
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-            if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-        CloseHandle(snapshot);
-        return count;
-    };
     test::MessageBoxAnswerer answerer(IDOK);
-    SkinnedMessageBox(nullptr, "预热", kBoxInformation, "提示："); // GDI+ caches its first objects
+    SkinnedMessageBox(nullptr, "预热", kBoxInformation, "提示："); // GDI and GDI+ make their first objects
     WaitUntil([] { return false; }, 300);
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    const DWORD userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    const DWORD threadsBefore = threads();
+    const DWORD gdiBefore = LiveGdiObjects();
+    const DWORD threadsBefore = ProcessThreads();
+    const int windowsBefore = ThreadWindows();
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(kBoxResultOk, SkinnedMessageBox(nullptr, "第" + std::to_string(i) + "个", kBoxInformation, "提示："));
     // The last fade-in thread ends on its own within its 225 ms.
-    EXPECT_TRUE(WaitUntil([&] { return threads() <= threadsBefore; }, 10000));
-    EXPECT_EQ(gdiBefore, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-    EXPECT_EQ(userBefore, GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() <= threadsBefore; }, 10000));
+    EXPECT_EQ(gdiBefore, LiveGdiObjects());
+    EXPECT_EQ(windowsBefore, ThreadWindows());
     EXPECT_EQ(0u, MemoryDcCount());
     EXPECT_EQ(0, DialogList().Count());
     EXPECT_EQ(51u, answerer.Seen().size());

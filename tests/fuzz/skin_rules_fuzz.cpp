@@ -1,22 +1,17 @@
-// libFuzzer target for the skinned boxes' portable rules: colour conversion, tint, corner
-// clamping, hit codes and style kinds. Not part of the CMake build; build and run it by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. msgbox/skin_rules.cpp \
-//       tests/msgbox/skin_rules_fuzz.cpp -o /tmp/skin_rules_fuzz
-//   /tmp/skin_rules_fuzz -max_total_time=60
-#include "msgbox/skin_rules.h"
-
+// The skinned boxes' portable rules over any colours, styles and points: colour conversion,
+// tint, corner clamping, hit codes and style kinds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+
+#include "msgbox/skin_rules.h"
+#include "tests/fuzz/fuzz_input.h"
 
 using namespace radar;
 
-namespace {
+using radar::fuzz::Check;
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+namespace {
 
 template <class T> T Take(const uint8_t*& data, size_t& size) {
     T value{};
