@@ -327,5 +327,43 @@ TEST_F(MemoryLibraryTest, MalformedHeadersAreRefused) {
     EXPECT_TRUE(library.ParseHeaders(otherMachine.data(), otherMachine.size()));
 }
 
+// Damaged images, made by a fixed sequence of byte changes in the headers and in the tables the
+// loader walks: each is refused or mapped, never read or written past its region. The entry
+// routine is not called (the library flag is cleared), since damaged code would do anything.
+TEST_F(MemoryLibraryTest, DamagedTablesAreNeverFollowedOutOfTheImage) {
+    const IMAGE_NT_HEADERS32 nt = Nt(image_);
+    std::vector<std::pair<size_t, size_t>> areas = {{0, 0x400}}; // headers and section table
+    for (int d : {IMAGE_DIRECTORY_ENTRY_EXPORT, IMAGE_DIRECTORY_ENTRY_IMPORT, IMAGE_DIRECTORY_ENTRY_BASERELOC}) {
+        const uint32_t rva = nt.OptionalHeader.DataDirectory[d].VirtualAddress;
+        for (int i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+            const IMAGE_SECTION_HEADER& s = Section(image_, i);
+            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
+                areas.push_back({s.PointerToRawData, s.SizeOfRawData});
+        }
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245 + 12345, seed >> 8; };
+    int mapped = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes damaged = image_;
+        for (int change = 1 + next() % 4; change > 0; --change) {
+            const auto& [start, size] = areas[next() % areas.size()];
+            const uint32_t value = next();
+            damaged[start + next() % size] = static_cast<uint8_t>(next() % 3 == 0 ? 0xFF : value);
+        }
+        // e_lfanew stays: the header checks above cover it, and elsewhere the flag could not be cleared.
+        std::memcpy(damaged.data() + 0x3C, image_.data() + 0x3C, 4);
+        Nt(damaged).FileHeader.Characteristics &= ~IMAGE_FILE_DLL;
+        MemoryLibrary library;
+        if (!library.Load(damaged.data(), damaged.size())) continue;
+        ++mapped;
+        library.GetProc("MixedCase");
+        library.GetProc("g_marker");
+        library.Free();
+    }
+    EXPECT_GT(mapped, 100); // most single changes leave a mappable image
+    EXPECT_EQ(EntryRecord(kLoaderRecord), "");
+}
+
 } // namespace
 } // namespace radar
