@@ -21,6 +21,8 @@ public:
     HDC Dc() const { return dc_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The pixels, 0x00RRGGBB, rows top first; call GdiFlush after drawing with GDI.
+    unsigned* Pixels() const { return pixels_; }
 
     void Fill(const RECT& rect, COLORREF colour);
     void Gradient(const RECT& rect, COLORREF top, COLORREF bottom);

@@ -115,6 +115,45 @@ void ApplyListColours(HWND hwnd, const Theme& theme) {
     SendMessageW(hwnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(theme.Colour(ListText)));
 }
 
+// The list view draws its grid lines in the system's face colour, which stands out on a dark
+// list: they are given a shade between the list's background and text instead.
+void RecolourGrid(HWND hwnd, const Theme& theme) {
+    if (!(SendMessageW(hwnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_GRIDLINES)) return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int top = 0;
+    HWND header = reinterpret_cast<HWND>(SendMessageW(hwnd, LVM_GETHEADER, 0, 0));
+    if (header && IsWindowVisible(header)) {
+        RECT r;
+        GetWindowRect(header, &r);
+        top = r.bottom - r.top;
+    }
+    const int width = client.right, height = client.bottom - top;
+    if (width <= 0 || height <= 0) return;
+    Canvas canvas(width, height);
+    if (!canvas.Ok()) return;
+    HDC dc = GetDC(hwnd);
+    if (!dc) return;
+    BitBlt(canvas.Dc(), 0, 0, width, height, dc, 0, top, SRCCOPY);
+    GdiFlush();
+    const COLORREF system = GetSysColor(COLOR_BTNFACE);
+    const unsigned from = GetRValue(system) << 16 | GetGValue(system) << 8 | GetBValue(system);
+    const COLORREF shade = Mix(theme.Colour(ListBack), theme.Colour(ListText), 0.2f);
+    const unsigned to = GetRValue(shade) << 16 | GetGValue(shade) << 8 | GetBValue(shade);
+    unsigned* pixels = canvas.Pixels();
+    bool changed = false;
+    for (int i = 0; i < width * height; ++i)
+        if ((pixels[i] & 0xFFFFFF) == from) {
+            pixels[i] = to;
+            changed = true;
+        }
+    if (changed) {
+        RECT all = {0, 0, width, height};
+        canvas.CopyTo(dc, 0, top, all);
+    }
+    ReleaseDC(hwnd, dc);
+}
+
 void DrawHeader(HWND hwnd, const Theme& theme, HDC target) {
     RECT client;
     GetClientRect(hwnd, &client);
@@ -226,6 +265,14 @@ LRESULT BorderedMessage(HWND hwnd, WindowRecord& record, const Theme& theme, UIN
         DrawBorder(hwnd, theme);
         return result;
     }
+    case WM_PAINT:
+        if (record.kind != WindowKind::ListView || wParam != 0) return 0;
+        {
+            handled = true;
+            const LRESULT result = CallPrevious(hwnd, record, message, wParam, lParam);
+            RecolourGrid(hwnd, theme);
+            return result;
+        }
     case WM_CREATE: {
         handled = true;
         const LRESULT result = CallPrevious(hwnd, record, message, wParam, lParam);
