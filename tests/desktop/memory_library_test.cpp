@@ -152,7 +152,7 @@ TEST_F(MemoryLibraryTest, MapsAtThePreferredBaseAndCallsTheEntryWithHandleZero) 
     const uintptr_t base = library_.ModuleBase();
     EXPECT_EQ(base, kLoaderFixtureBase);
     EXPECT_EQ(EntryRecord(kLoaderRecord), kAttach);
-    EXPECT_EQ(library_.EntryAddress(), base + library_.NtHeaders().OptionalHeader.AddressOfEntryPoint);
+    EXPECT_EQ(library_.EntryAddress(), base + library_.NtHeaders().optionalHeader.addressOfEntryPoint);
     // The header copies were taken again from the mapped image.
     EXPECT_EQ(std::memcmp(&library_.NtHeaders(), reinterpret_cast<const void*>(base + NtOffset(image_)), 248), 0);
     // Relocated by 0: code and data see the variable where it is.
@@ -243,7 +243,7 @@ TEST_F(MemoryLibraryTest, ACopySharesTheImageAndDestroyingLeavesItMapped) {
         MemoryLibrary copy(original);
         EXPECT_EQ(copy.ModuleBase(), base);
         EXPECT_EQ(copy.GetProc("MixedCase"), original.GetProc("MixedCase"));
-        EXPECT_EQ(copy.NtHeaders().OptionalHeader.SizeOfImage, original.NtHeaders().OptionalHeader.SizeOfImage);
+        EXPECT_EQ(copy.NtHeaders().optionalHeader.sizeOfImage, original.NtHeaders().optionalHeader.sizeOfImage);
     }
     // Destroyed without a detach; the image stays.
     EXPECT_EQ(EntryRecord(kLoaderRecord), kAttach);
