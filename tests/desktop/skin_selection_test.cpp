@@ -13,6 +13,7 @@
 #include "desktop/call_proc.h"
 #include "desktop/memory_library.h"
 #include "desktop/skin_selection.h"
+#include "win/handle.h"
 
 namespace radar {
 namespace {
@@ -68,15 +69,13 @@ std::wstring TempFolder() {
 }
 
 bool ProcessHasModuleNamed(const wchar_t* fragment) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId()));
+    if (!snapshot) return false;
     MODULEENTRY32W module{};
     module.dwSize = sizeof(module);
-    bool found = false;
-    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
-        if (wcsstr(_wcslwr(module.szModule), fragment) != nullptr) found = true;
-    CloseHandle(snapshot);
-    return found;
+    for (BOOL more = Module32FirstW(snapshot.Get(), &module); more; more = Module32NextW(snapshot.Get(), &module))
+        if (wcsstr(_wcslwr(module.szModule), fragment) != nullptr) return true;
+    return false;
 }
 
 // A window of this process for the alpha calls.
