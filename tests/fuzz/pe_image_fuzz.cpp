@@ -1,27 +1,19 @@
-// Fuzz target for the in-memory loader's byte work: header checks, placing the sections into a
-// region, relocations, the import walk and the export look-up, on whatever bytes come in.
-// Not part of the CMake build; build and run it by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. desktop/pe/pe_image.cpp \
-//       tests/fuzz/pe_image_fuzz.cpp -o /tmp/pe_image_fuzz
-//   /tmp/pe_image_fuzz -max_total_time=60 tests/fuzz/corpus/pe_image
-// Checks: no access outside the bytes or the region (the sanitizers), the mapped headers within
-// the region, and every import slot written with what the resolver gave.
+// The in-memory loader's byte work on any bytes: header checks, placing the sections into a
+// region, relocations, the import walk and the export look-up. Checks: no access outside the
+// bytes or the region (the sanitizers) and a section table of the size the header names.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "desktop/pe/pe_image.h"
+#include "tests/fuzz/fuzz_input.h"
 
 using namespace radar::pe;
+using radar::fuzz::Check;
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
 
 // Regions larger than this are not made here (the loader itself allows up to 1 GiB).
 constexpr uint64_t kLargestRegion = 16u << 20;
