@@ -126,13 +126,13 @@ void MainWindow::OnCreate() {
     Button_SetCheck(Control(MainId::选择框_自动查询), BST_CHECKED);
     Timer(MainTimer::时钟1).SetPeriod(1000);
     Timer(MainTimer::时钟2).SetPeriod(1000);
-    // 3. Usage counters.
+    // 3. Usage counters: the page control loads the counter page, 时钟5 reads it.
+    StartCounterPage();
     Timer(MainTimer::时钟5).SetPeriod(1000);
     // 4. F1, no modifiers; works while other programs have the focus.
     hotKeyId_ = RegisterGlobalHotKey(Hwnd(), 0, VK_F1);
-    // 5. Notice feed.
-    ReadLatestVersion();
-    ReadNotice();
+    // 5. Notice feed: the latest version, then the notice, each with its own fetch.
+    ReadLatestVersionThenNotice();
     // 6-7. Skin and window alpha.
     ApplySkin();
     // 8. The saved number list replaces the box's text, even when it is missing or empty.
@@ -334,6 +334,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         OnDestroy();
+        return 0;
+    case kMsgFeedText:
+        OnFeedText(wParam, lParam);
         return 0;
     case kMsgDestroySelf:
         DestroyWindow(Hwnd());

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ enum TrayMenuCommand : UINT {
 };
 
 inline constexpr wchar_t kMainWindowClass[] = L"RadarMainWindow";
+
+// The two texts read from the notice feed.
+enum class FeedReading : unsigned { LatestVersion = 0, Notice = 1 };
 
 // The placeholder of the numbers box, shown until the user enters numbers.
 extern const char kNumbersPlaceholder[];
@@ -129,8 +133,12 @@ private:
     void OnRowDoubleClicked();
     void OnGuideMenu();
     void OnFeedbackMenu();
-    void ReadLatestVersion();
+    // ReadLatestVersion, then ReadNotice: the creation's readings, fetched in that order.
+    void ReadLatestVersionThenNotice();
     void ReadNotice();
+    void StartFeedReadings(std::initializer_list<FeedReading> kinds);
+    void OnFeedText(WPARAM tag, LPARAM text);
+    void StartCounterPage();
     void ApplySkin();
     void LoadNumberList();
     // Keeps the numbers box's text for the next start; a list that cannot be written is not kept.
@@ -149,6 +157,9 @@ private:
     FileDialog 通用对话框1_;
     // An import or export is under way: its waits let clicks through, which must not start another.
     bool fileTaskRunning_ = false;
+    // The number of the latest feed reading started for each label; older answers are dropped.
+    std::array<unsigned, 2> latestFeedReading_{};
+    bool counterTickRunning_ = false;
 };
 
 } // namespace radar

@@ -8,6 +8,7 @@
 #include "win/code_page.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "web/page_host.h"
 
 namespace radar {
 
@@ -156,7 +157,7 @@ HWND CreateOne(HWND parent, const ControlLayout& c) {
     case Kind::TransparentLabel:
         return CreateControl(parent, kTransparentLabelClass, c.text, visible, 0, c.x, c.y, c.width, c.height, id);
     case Kind::Browser:
-        return CreateControl(parent, L"STATIC", c.text, visible, 0, c.x, c.y, c.width, c.height, id);
+        return CreatePageHost(parent, id, Scale(c.x), Scale(c.y), Scale(c.width), Scale(c.height));
     case Kind::ScratchEdit:
         return CreateControl(parent, L"EDIT", c.text, visible | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, c.x, c.y, c.width,
                              c.height, id);
@@ -196,6 +197,11 @@ void MainWindow::CreateControls() {
     AddColumns(Control(MainId::超级列表框1));
     // Above the check box it overlaps, so its first character is not painted over.
     SetWindowPos(Control(MainId::标签_倒计时), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The notice label's lower edge runs into the author line: it goes below its siblings and
+    // leaves them their place, so painting the notice never wipes the author line's top.
+    HWND notice = Control(MainId::透明标签6);
+    SetWindowLongPtrW(notice, GWL_STYLE, GetWindowLongPtrW(notice, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(notice, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const TextColour& t : kTransparentColours)
         SetTransparentLabelColour(Control(t.id), t.colour);
 }

@@ -50,7 +50,7 @@ const ExpectedControl kExpected[] = {
     {MainId::透明标签4, L"RadarTransparentLabel", 1038, 654, 64, 24, "最新版本：", "宋体", 14, true},
     {MainId::透明标签5, L"RadarTransparentLabel", 1108, 654, 96, 24, "最新版", "宋体", 14, true},
     {MainId::透明标签7, L"RadarTransparentLabel", 1128, 408, 40, 24, "", nullptr, 0, false},
-    {MainId::超文本浏览框1, L"Static", 0, 800, 1184, 440, "", nullptr, 0, false},
+    {MainId::超文本浏览框1, L"RadarPageHost", 0, 800, 1184, 440, "", nullptr, 0, false},
     {MainId::编辑框1, L"Edit", 344, 850, 760, 40, "", nullptr, 0, false},
 };
 
@@ -103,7 +103,9 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceTextAndFont) {
         EXPECT_EQ(Scale(e.y), r.top);
         EXPECT_EQ(Scale(e.width), r.right - r.left);
         EXPECT_EQ(Scale(e.height), r.bottom - r.top);
-        if (e.id != MainId::超级列表框1) {
+        // The feed's answer (here: none, so blank) replaces the latest version's design text as
+        // soon as it comes; the design text is checked before any answer in the notice test.
+        if (e.id != MainId::超级列表框1 && e.id != MainId::透明标签5) {
             EXPECT_EQ(e.text, GetText(c));
         }
         EXPECT_TRUE(IsWindowVisible(c));
