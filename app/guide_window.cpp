@@ -31,6 +31,10 @@ std::string_view PictureBytes() {
 
 } // namespace
 
+GuideWindow::~GuideWindow() {
+    DestroyOwnWindow();
+}
+
 bool GuideWindow::Create(HWND owner) {
     HICON icon = GlobalsBuilt() ? Globals().programIcon : nullptr;
     RegisterWindowClass(kGuideWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, icon);

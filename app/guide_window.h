@@ -12,6 +12,7 @@ inline constexpr int kGuidePictureBoxId = 3001; // 图片框1
 
 class GuideWindow : public Window {
 public:
+    ~GuideWindow() override;
     // Creates the window owned by owner and runs its creation handler; not shown yet.
     bool Create(HWND owner);
     HWND 图片框1() const { return pictureBox_; }

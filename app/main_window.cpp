@@ -57,7 +57,7 @@ MainWindow::MainWindow() : 通用对话框1_("文本文档（*.txt)|*.txt", "txt
 
 // Destroyed here, not in the base: the destroy handler must still run as this class's.
 MainWindow::~MainWindow() {
-    if (Hwnd()) DestroyWindow(Hwnd());
+    DestroyOwnWindow();
 }
 
 bool MainWindow::Create() {
@@ -139,7 +139,7 @@ void MainWindow::OnCreate() {
     LoadNumberList();
     // 9. The reminder waits just below the lower right corner of the screen.
     reminder_ = std::make_unique<ReminderWindow>();
-    reminder_->Create(Hwnd());
+    reminder_->Create();
     reminder_->PlaceBelowScreen();
     reminder_->SetDismissHandler([this] { SlideReminder(false); });
     // 10. Connection check and tray icon, on a thread of their own.
@@ -337,6 +337,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kMsgDestroySelf:
         DestroyWindow(Hwnd());
+        return 0;
+    case kMsgStartupOnline:
+        ShowStartupTrayIcon(Hwnd());
         return 0;
     case WM_HOTKEY:
         if (IsHandedOutHotKeyId(static_cast<int>(wParam)))

@@ -7,9 +7,11 @@
 #include "app/main_window.h"
 #include "app/program_globals.h"
 #include "app/reminder_window.h"
+#include "app/run_starter.h"
 #include "msgbox/skinned_message_box.h"
-#include "tracking/courier_query.h"
 #include "tracking/history_view.h"
+#include "tracking/service_pages.h"
+#include "tracking/service_sites.h"
 #include "tracking/tracking_run.h"
 #include "web/text_utils.h"
 #include "win/controls.h"
@@ -19,28 +21,6 @@ namespace radar {
 namespace {
 
 constexpr UINT kInformationStyle = 64;
-constexpr DWORD kPostRetryMs = 10;
-
-struct RunStarterArguments {
-    HWND label = nullptr;
-    std::shared_ptr<CourierDirectory> couriers;
-};
-
-// The run starter: the run itself is queued to the user-interface thread at once, and the
-// courier list is read meanwhile.
-DWORD WINAPI RunStarter(void* parameter) {
-    std::unique_ptr<RunStarterArguments> arguments(static_cast<RunStarterArguments*>(parameter));
-    // A full message queue refuses the post for a moment; a lost event would leave the run
-    // requested for good, and every later press refused.
-    while (!PostFeedback(arguments->label, 0, 0) && IsWindow(arguments->label))
-        Sleep(kPostRetryMs);
-    try {
-        LoadCourierList(*arguments->couriers);
-    } catch (...) {
-        // Out of memory while reading the list: the run goes on without courier names.
-    }
-    return 0;
-}
 
 bool IsPlaceholderOrEmpty(const std::string& text) {
     return text.empty() || ContainsText(text, "请将要") || ContainsText(text, "涉及多个单号");
@@ -59,12 +39,9 @@ void MainWindow::OnQueryButton() {
     // One run at a time: a press (or the countdown) while a run is on is refused; the running
     // one fills the table, which is what the countdown waits for.
     if (runRequested_ || !GlobalsBuilt()) return;
-    auto* arguments = new RunStarterArguments{Control(MainId::标签_单号), Globals().courierDirectory};
-    HANDLE thread = CreateThread(nullptr, 0, RunStarter, arguments, 0, nullptr);
-    if (!thread) {
-        delete arguments;
-        return;
-    }
+    HANDLE thread = StartRunStarter(Control(MainId::标签_单号), CourierListUrl(CurrentServiceSites()),
+                                    Globals().courierDirectory);
+    if (!thread) return;
     runRequested_ = true;
     if (Globals().runThread) CloseHandle(Globals().runThread);
     Globals().runThread = thread;

@@ -7,7 +7,32 @@ namespace radar {
 namespace {
 std::atomic<bool> g_built{false};
 std::atomic<bool> g_exited{false};
+// Statically initialised and never destroyed, so usable at any point of the process's end.
+SRWLOCK g_workGate = SRWLOCK_INIT;
+bool g_workClosed = false; // under g_workGate
 } // namespace
+
+ProgramWorkScope::ProgramWorkScope() {
+    AcquireSRWLockShared(&g_workGate);
+    entered_ = !g_workClosed;
+    if (!entered_) ReleaseSRWLockShared(&g_workGate);
+}
+
+ProgramWorkScope::~ProgramWorkScope() {
+    if (entered_) ReleaseSRWLockShared(&g_workGate);
+}
+
+void CloseProgramWork() {
+    AcquireSRWLockExclusive(&g_workGate);
+    g_workClosed = true;
+    ReleaseSRWLockExclusive(&g_workGate);
+}
+
+void ReopenProgramWorkForTests() {
+    AcquireSRWLockExclusive(&g_workGate);
+    g_workClosed = false;
+    ReleaseSRWLockExclusive(&g_workGate);
+}
 
 ProgramGlobals& Globals() {
     static ProgramGlobals globals;
@@ -35,6 +60,7 @@ void BuildGlobals() {
 
 void ExitRoutine() {
     if (!g_built || g_exited.exchange(true)) return;
+    CloseProgramWork();
     ProgramGlobals& g = Globals();
     g.skinLibrary.reset(); // releases its records; a mapped image stays until the process ends
     g.dialogList.reset();

@@ -59,6 +59,26 @@ bool GlobalsBuilt();
 // called (it is registered to run at the end of the process and also called by the entry).
 void ExitRoutine();
 
+// Threads of the program other than the user-interface thread may outlive the entry: each
+// enters this scope for any use of the global objects or of code that keeps state of its own,
+// and does nothing more when it finds the program ending. ExitRoutine closes the gate first,
+// after waiting for the threads inside, so nothing runs on the globals once they are gone.
+class ProgramWorkScope {
+public:
+    ProgramWorkScope();
+    ~ProgramWorkScope();
+    ProgramWorkScope(const ProgramWorkScope&) = delete;
+    ProgramWorkScope& operator=(const ProgramWorkScope&) = delete;
+    // False when the program is ending: the thread must return without touching anything.
+    explicit operator bool() const { return entered_; }
+
+private:
+    bool entered_ = false;
+};
+// Closes the gate (the first step of ExitRoutine); tests open it again.
+void CloseProgramWork();
+void ReopenProgramWorkForTests();
+
 // Short names for the objects other code reaches most.
 inline TrayIcon& AppTray() {
     return *Globals().appTray;

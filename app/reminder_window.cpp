@@ -22,13 +22,21 @@ LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-bool ReminderWindow::Create(HWND mainWindow) {
+ReminderWindow::~ReminderWindow() {
+    DestroyOwnWindow();
+}
+
+bool ReminderWindow::Create() {
     RegisterWindowClass(kReminderWindowClass, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr, nullptr);
     RegisterTransparentLabelClass();
-    RECT outer{0, 0, Scale(kReminderWidth), Scale(kReminderHeight)};
-    // Owned by the main window: no taskbar button of its own, and it stays above other windows.
+    // Below the screen from the start, so it never shows anywhere else; a tool window without a
+    // taskbar button, above other windows.
+    const int width = Scale(kReminderWidth);
+    const int left = GetSystemMetrics(SM_CXSCREEN) - width;
+    const int top = GetSystemMetrics(SM_CYSCREEN);
+    RECT outer{left, top, left + width, top + Scale(kReminderHeight)};
     if (!CreateTopLevel(kReminderWindowClass, "青禾包裹雷达提醒您", WS_POPUP | WS_CLIPCHILDREN,
-                        WS_EX_TOOLWINDOW | WS_EX_TOPMOST, outer, mainWindow))
+                        WS_EX_TOOLWINDOW | WS_EX_TOPMOST, outer, nullptr))
         return false;
     titleBrush_.Reset(CreateSolidBrush(kLabelBackground));
     fonts_.push_back(CreateUiFont("黑体", 16, true));

@@ -20,7 +20,11 @@ inline constexpr int kReminderHeight = 271;
 
 class ReminderWindow : public Window {
 public:
-    bool Create(HWND mainWindow);
+    ~ReminderWindow() override;
+    // Made below the lower right corner of the screen, owned by no window: an owned window is
+    // hidden by Windows while its owner is minimised, and the main window is minimised on its
+    // way to the tray, where the reminder has to be seen.
+    bool Create();
     // Left edge at the screen width minus the window's width, top edge at the screen height.
     void PlaceBelowScreen();
     HWND Control(ReminderId id) const;

@@ -28,18 +28,27 @@ DWORD WINAPI StartupWorker(void* parameter) noexcept {
     auto mainWindow = static_cast<HWND>(parameter);
     // The thread closes its own handle: nobody waits for it.
     if (HANDLE self = InterlockedExchangePointer(&Globals().startupThread, nullptr)) CloseHandle(self);
-    if (!g_connectionCheck.load()()) {
+    const bool online = g_connectionCheck.load()();
+    ProgramWorkScope work;
+    if (!work) return 0;
+    if (!online) {
         SkinnedMessageBox(mainWindow, "当前电脑没有联网，请在联网的情况下使用本软件！", kBoxInformation, "网络错误：");
         PostMessageW(mainWindow, kMsgDestroySelf, 0, 0);
         return 0;
     }
-    AppTray().AddIcon(mainWindow, ProgramIconBytes(), true, kTrayTip);
-    AppTray().SetCallback(&TrayRoutine, true);
-    AppTray().ShowBalloon("提示：", "青禾包裹雷达启动成功，感谢您的使用！", kBalloonInformation);
+    // The tray object and the window's procedure belong to the window's thread: it does the rest.
+    PostMessageW(mainWindow, kMsgStartupOnline, 0, 0);
     return 0;
 }
 
 } // namespace
+
+void ShowStartupTrayIcon(HWND mainWindow) {
+    if (!GlobalsBuilt()) return;
+    AppTray().AddIcon(mainWindow, ProgramIconBytes(), true, kTrayTip);
+    AppTray().SetCallback(&TrayRoutine, true);
+    AppTray().ShowBalloon("提示：", "青禾包裹雷达启动成功，感谢您的使用！", kBalloonInformation);
+}
 
 bool SystemReportsOnline() {
     DWORD flags = 0;

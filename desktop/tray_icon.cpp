@@ -45,7 +45,7 @@ uint32_t ReadLe(const unsigned char* p, int bytes) {
 std::string ClipToBytes(std::string_view text, size_t maxBytes) {
     size_t end = 0;
     while (end < text.size()) {
-        size_t step = static_cast<unsigned char>(text[end]) >= 0x80 && end + 1 < text.size() ? 2 : 1;
+        size_t step = GbkCharLength(text, end);
         if (end + step > maxBytes) break;
         end += step;
     }

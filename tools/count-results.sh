@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Adds up the cases of every test executable that CTest ran in the given build folders, from
 # their GoogleTest XML reports. An executable that left no report (it crashed or hung) counts
-# as one failed case. Prints "N passed, N failed" and exits non-zero when anything failed.
+# as one failed case, and so does each broken build counted in RADAR_BROKEN_BUILDS. Prints
+# "N passed, N failed" and exits non-zero when anything failed.
 set -uo pipefail
 passed=0
-failed=0
+failed=${RADAR_BROKEN_BUILDS:-0}
 for build in "$@"; do
     while read -r name; do
         [ -n "$name" ] || continue

@@ -23,35 +23,56 @@ RADAR_PACKAGES=(
     xvfb xauth fvwm x11-utils xdotool imagemagick
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
     locales unzip libcpp-httplib-dev python3-openpyxl
+    libreoffice-calc-nogui
 )
 
 radar_log() { printf '== %s\n' "$*" >&2; }
+radar_fail() { printf '== FAILED: %s\n' "$*" >&2; return 1; }
 
+# Installs the missing packages and the Chinese locale. Every step that fails says so and makes
+# the whole install fail.
 radar_install() {
     local missing=() p
-    dpkg --print-foreign-architectures | grep -qx i386 || { dpkg --add-architecture i386; missing+=(i386-arch); }
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386 || radar_fail "could not add the i386 architecture (for wine32)" || return 1
+        missing+=(i386-arch)
+    fi
     for p in "${RADAR_PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
         radar_log "installing: ${missing[*]}"
-        apt-get update -q >/dev/null
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${RADAR_PACKAGES[@]}" >/dev/null
+        apt-get update -q >/dev/null || radar_fail "apt-get update" || return 1
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${RADAR_PACKAGES[@]}" \
+            >/dev/null || radar_fail "could not install the packages: ${missing[*]}" || return 1
     fi
     if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
         radar_log "generating the zh_CN.UTF-8 locale"
-        localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+        localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || radar_fail "could not generate the zh_CN.UTF-8 locale" || return 1
     fi
 }
 
-radar_build() {
-    local jobs
-    jobs=$(nproc)
-    cmake -S "$RADAR_ROOT" -B "$RADAR_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build "$RADAR_NATIVE_BUILD" -j "$jobs" "$@"
+# The native build (portable code under the sanitizers, the local tracking service) and the
+# Windows build. Extra arguments go to both "cmake --build" calls.
+radar_build_native() {
+    cmake -S "$RADAR_ROOT" -B "$RADAR_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=Debug >/dev/null ||
+        radar_fail "could not configure the native build in $RADAR_NATIVE_BUILD" || return 1
+    cmake --build "$RADAR_NATIVE_BUILD" -j "$(nproc)" "$@" || radar_fail "the native build failed" || return 1
+}
+
+radar_build_win() {
     cmake -S "$RADAR_ROOT" -B "$RADAR_WIN_BUILD" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$RADAR_ROOT/cmake/mingw-i686.cmake" >/dev/null
-    cmake --build "$RADAR_WIN_BUILD" -j "$jobs" "$@"
+        -DCMAKE_TOOLCHAIN_FILE="$RADAR_ROOT/cmake/mingw-i686.cmake" >/dev/null ||
+        radar_fail "could not configure the Windows build in $RADAR_WIN_BUILD" || return 1
+    cmake --build "$RADAR_WIN_BUILD" -j "$(nproc)" "$@" || radar_fail "the Windows build failed" || return 1
+}
+
+# Both builds, the second even when the first fails; fails when either does.
+radar_build() {
+    local status=0
+    radar_build_native "$@" || status=1
+    radar_build_win "$@" || status=1
+    return $status
 }
 
 # A virtual display with a window manager, unless one is given (RADAR_SCREEN: its size). Sets DISPLAY.

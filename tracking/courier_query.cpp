@@ -16,9 +16,16 @@ constexpr int kPost = 1;
 } // namespace
 
 void LoadCourierList(CourierDirectory& couriers) {
-    RegexObject regex;
+    ReadCourierList(FetchCourierListPage(CourierListUrl(CurrentServiceSites())), couriers);
+}
+
+std::string FetchCourierListPage(std::string_view url) {
     ProcessPendingMessages();
-    const std::string page = Utf8ToGbk(TextFromBytes(HttpRequest(CourierListUrl(CurrentServiceSites()), kGet)));
+    return Utf8ToGbk(TextFromBytes(HttpRequest(url, kGet)));
+}
+
+void ReadCourierList(std::string_view page, CourierDirectory& couriers) {
+    RegexObject regex;
     std::vector<CourierEntry> entries;
     if (!page.empty() && regex.Create(kCourierListPattern, page)) {
         const int count = regex.MatchCount();

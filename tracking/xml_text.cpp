@@ -10,17 +10,19 @@ bool IsHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-// "_xHHHH_" starts at i: a reader would take it for an escape.
-bool LooksLikeEscape(std::u16string_view text, size_t i) {
-    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
-    for (size_t k = 2; k < 6; ++k)
-        if (!IsHexDigit(text[i + k])) return false;
-    return true;
-}
-
 bool AllowedInXml(char32_t c) {
     if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
     return c != 0xFFFE && c != 0xFFFF;
+}
+
+// What is written from the underscore at i on reads as "_xHHHH_", which a reader takes for an
+// escape: "x" and four hex digits follow, and what is written for the character after them
+// starts with an underscore, being one itself or a character written as an escape.
+bool WrittenLooksLikeEscape(std::u16string_view text, size_t i) {
+    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x') return false;
+    for (size_t k = 2; k < 6; ++k)
+        if (!IsHexDigit(text[i + k])) return false;
+    return text[i + 6] == u'_' || !AllowedInXml(text[i + 6]);
 }
 
 void PutEscape(std::string& out, char32_t c) {
@@ -74,7 +76,7 @@ std::string XmlCellText(std::u16string_view text) {
             out += "&#13;";
             continue;
         case U'_':
-            if (LooksLikeEscape(text, i)) {
+            if (WrittenLooksLikeEscape(text, i)) {
                 out += "_x005F_";
                 continue;
             }

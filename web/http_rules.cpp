@@ -4,20 +4,16 @@
 #include <utility>
 
 #include "web/text_utils.h"
+#include "win/code_page.h"
 
 namespace radar {
 
 namespace {
 
-// Length of the GBK character that starts at text[i]: a lead byte of 0x80 or more takes its trail.
-size_t CharLength(std::string_view text, size_t i) {
-    return static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
-}
-
 // Lower-cases ASCII letters, leaving the trail bytes of GBK characters alone.
 std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
-    for (size_t i = 0; i < out.size(); i += CharLength(out, i)) {
+    for (size_t i = 0; i < out.size(); i += GbkCharLength(out, i)) {
         if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
     }
     return out;

@@ -1,6 +1,7 @@
 #include "web/text_utils.h"
 
 #include <charconv>
+#include <limits>
 
 #include "win/code_page.h"
 
@@ -10,13 +11,8 @@ namespace {
 
 constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
 
-bool IsLeadByte(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
-
-// Bytes of the character at pos; a lead byte at the very end counts as one.
 size_t CharLength(std::string_view text, size_t pos) {
-    return IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    return GbkCharLength(text, pos);
 }
 
 char FoldAscii(char c) {
@@ -28,12 +24,14 @@ char FoldAscii(char c) {
 // letter.
 bool MatchesAt(std::string_view text, size_t pos, std::string_view needle, bool ignoreCase) {
     if (text.size() - pos < needle.size()) return false;
-    bool trail = false;
-    for (size_t k = 0; k < needle.size(); ++k) {
-        char a = text[pos + k];
-        char b = needle[k];
-        if (a != b && (!ignoreCase || trail || FoldAscii(a) != FoldAscii(b))) return false;
-        trail = !trail && IsLeadByte(a);
+    for (size_t k = 0; k < needle.size();) {
+        const size_t length = CharLength(text, pos + k);
+        const char a = text[pos + k];
+        const char b = needle[k];
+        if (a != b && (!ignoreCase || FoldAscii(a) != FoldAscii(b))) return false;
+        for (size_t t = 1; t < length && k + t < needle.size(); ++t)
+            if (text[pos + k + t] != needle[k + t]) return false;
+        k += length;
     }
     return true;
 }
@@ -221,7 +219,14 @@ double LeadingDecimal(std::string_view text) {
     }
     if (!digits) return 0;
     double value = 0;
-    std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::fixed);
+    if (std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::fixed).ec ==
+        std::errc::result_out_of_range) {
+        // Too large for a double (309 digits and more before the point) is the largest value;
+        // too small (a long run of zeros after the point) is 0.
+        const std::string_view whole = text.substr(start, end - start);
+        const bool large = whole.substr(0, whole.find('.')).find_first_not_of('0') != std::string_view::npos;
+        value = large ? std::numeric_limits<double>::max() : 0;
+    }
     return negative ? -value : value;
 }
 

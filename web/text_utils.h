@@ -2,8 +2,8 @@
 // The text routines that pages, feeds and headers are taken apart with.
 //
 // A text is GBK bytes in a std::string; an absent text and the empty text are the same. A GBK
-// character is one byte below 0x80, or a byte of 0x80 or more followed by one trail byte. The
-// searches step whole characters, so a match never begins on a trail byte. Positions are 1-based
+// character is one byte, or a lead byte followed by a trail byte as code page 936 pairs them
+// (GbkCharLength). The searches step whole characters, so a match never begins on a trail byte. Positions are 1-based
 // byte positions; a search that finds nothing gives -1. No routine fails: what cannot be found or
 // converted gives the empty text.
 #include <string>

@@ -9,24 +9,40 @@ constexpr UINT_PTR kHideTimerId = 1;
 constexpr UINT kShownMs = 20000;
 constexpr int kMaxWidth = 640;
 constexpr wchar_t kOwnerProperty[] = L"RadarBalloonTip";
+constexpr UINT_PTR kTipSubclass = 1;
 } // namespace
 
 BalloonTip::~BalloonTip() {
     if (tip_) {
         KillTimer(tip_.Get(), kHideTimerId);
         RemovePropW(tip_.Get(), kOwnerProperty);
+        RemoveWindowSubclass(tip_.Get(), TipProc, kTipSubclass);
     }
 }
 
+// The tooltip goes with its owner: from then on this object holds no handle of it, so it never
+// acts on a handle that names no window of ours any more.
+LRESULT CALLBACK BalloonTip::TipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(tip, TipProc, kTipSubclass);
+        auto* balloon = reinterpret_cast<BalloonTip*>(data);
+        if (balloon->tip_.Get() == tip) {
+            balloon->tip_.Release();
+            balloon->textW_.clear();
+        }
+    }
+    return DefSubclassProc(tip, message, wParam, lParam);
+}
+
 bool BalloonTip::Make() {
-    if (tip_ && IsWindow(tip_.Get())) return true;
-    tip_.Release();
+    if (tip_) return true;
     HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, owner_, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tip) return false;
     tip_.Reset(tip);
     SetPropW(tip, kOwnerProperty, this);
+    SetWindowSubclass(tip, TipProc, kTipSubclass, reinterpret_cast<DWORD_PTR>(this));
     tool_ = TOOLINFOW{};
     tool_.cbSize = sizeof(tool_);
     tool_.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND | TTF_TRANSPARENT;

@@ -18,7 +18,8 @@ public:
     BalloonTip(const BalloonTip&) = delete;
     BalloonTip& operator=(const BalloonTip&) = delete;
 
-    // The balloon belongs to owner; made at the first Show.
+    // The balloon belongs to owner; made at the first Show. It goes with its owner (this object
+    // then lets go of its handle), or with this object while the owner is still there.
     void SetOwner(HWND owner) { owner_ = owner; }
     // The font of the text (not owned; it must outlive the balloon).
     void SetFont(HFONT font) { font_ = font; }
@@ -33,6 +34,7 @@ public:
 private:
     bool Make();
     static void CALLBACK HideTimer(HWND, UINT, UINT_PTR, DWORD);
+    static LRESULT CALLBACK TipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
 
     HWND owner_ = nullptr;
     HFONT font_ = nullptr;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 #include "win/code_page.h"
 #include "win/dpi.h"
 #include "win/messages.h"
@@ -55,12 +57,18 @@ LRESULT CALLBACK DigitInputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// The subclass holds one share of the handler, and a running handler another: a handler that
+// processes messages (a tracking run) may see its label destroyed under it, and must still
+// return into an object that exists.
+using SharedHandler = std::shared_ptr<FeedbackHandler>;
+
 LRESULT CALLBACK FeedbackProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto handler = reinterpret_cast<FeedbackHandler*>(data);
+    auto* held = reinterpret_cast<SharedHandler*>(data);
     if (message == kMsgFeedback) {
-        if (handler && *handler) {
+        const SharedHandler running = held ? *held : nullptr;
+        if (running && *running) {
             try {
-                (*handler)(static_cast<int>(wParam), static_cast<int>(lParam));
+                (*running)(static_cast<int>(wParam), static_cast<int>(lParam));
             } catch (...) {
             }
         }
@@ -68,7 +76,7 @@ LRESULT CALLBACK FeedbackProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, FeedbackProc, kFeedbackSubclass);
-        delete handler;
+        delete held;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -81,8 +89,8 @@ void MakeDigitInput(HWND edit) {
 
 void SetFeedbackHandler(HWND label, FeedbackHandler handler) {
     DWORD_PTR old = 0;
-    if (GetWindowSubclass(label, FeedbackProc, kFeedbackSubclass, &old)) delete reinterpret_cast<FeedbackHandler*>(old);
-    auto* stored = new FeedbackHandler(std::move(handler));
+    if (GetWindowSubclass(label, FeedbackProc, kFeedbackSubclass, &old)) delete reinterpret_cast<SharedHandler*>(old);
+    auto* stored = new SharedHandler(std::make_shared<FeedbackHandler>(std::move(handler)));
     if (!SetWindowSubclass(label, FeedbackProc, kFeedbackSubclass, reinterpret_cast<DWORD_PTR>(stored))) delete stored;
 }
 

@@ -10,6 +10,10 @@ inline constexpr UINT kMsgFeedback = WM_APP + 1;
 // Asks a window to destroy itself: only its own thread may (the start-up worker's offline end).
 inline constexpr UINT kMsgDestroySelf = WM_APP + 2;
 
+// The start-up worker found the computer online: the window's own thread puts the icon into
+// the notification area and greets the user.
+inline constexpr UINT kMsgStartupOnline = WM_APP + 3;
+
 // Hot-key ids are handed out from here upward.
 inline constexpr int kFirstHotKeyId = 33001;
 

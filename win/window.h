@@ -2,6 +2,10 @@
 // Base of every window class of the program: the static procedure keeps `this` from
 // WM_NCCREATE to WM_NCDESTROY and forwards to HandleMessage. Nothing thrown inside a
 // handler leaves the procedure.
+//
+// Every derived class destroys its window first thing in its own destructor (DestroyOwnWindow),
+// while its members (fonts, brushes, pictures its controls use) and its handlers still exist;
+// the base's destructor only catches a window that is left.
 #include <windows.h>
 
 #include <string>
@@ -24,6 +28,11 @@ protected:
 
     bool CreateTopLevel(const wchar_t* className, const std::string& caption, DWORD style, DWORD exStyle, RECT outer,
                         HWND owner);
+
+    // Destroys the window now, its messages still going to this object's handlers.
+    void DestroyOwnWindow() {
+        if (hwnd_) DestroyWindow(hwnd_);
+    }
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -30,6 +30,42 @@ TEST_F(MainWindowTest, OnlineStartAddsTheIconAndGreets) {
     EXPECT_EQ(nullptr, Globals().startupThread) << "the worker closed its own handle";
 }
 
+std::atomic<DWORD> g_checkThread{0};
+
+bool OnlineOnThisThread() {
+    g_checkThread = GetCurrentThreadId();
+    return true;
+}
+
+// The worker only checks and posts: the tray object and the window's procedure are the window
+// thread's. Until that thread processes its messages, the worker has ended with the tray
+// untouched; then the icon, the tray routine and the greeting come, in this order.
+TEST_F(MainWindowTest, WorkerOnlyChecksAndTheWindowsThreadSetsUpTheTray) {
+    SetConnectionCheckForTests(&OnlineOnThisThread);
+    g_checkThread = 0;
+    window_ = std::make_unique<MainWindow>();
+    ASSERT_TRUE(window_->Create());
+    HWND hwnd = window_->Hwnd();
+    // No messages are processed here: a worker that needed this thread would not end.
+    for (int i = 0; i < 1000 && StartupWorkerRunning(); ++i)
+        Sleep(10); // polling interval, no message processing on purpose
+    SetConnectionCheckForTests(nullptr);
+    ASSERT_FALSE(StartupWorkerRunning());
+    EXPECT_NE(0u, g_checkThread.load());
+    EXPECT_NE(GetCurrentThreadId(), g_checkThread.load()) << "the check runs on the worker";
+    EXPECT_EQ(nullptr, AppTray().Owner()) << "the worker set up the tray itself";
+
+    window_->Show();
+    ASSERT_TRUE(WaitUntil([&] { return AppTray().Owner() == hwnd; }, 5000));
+    EXPECT_EQ(static_cast<UINT>(NIF_INFO), AppTray().Record().uFlags) << "the greeting comes last";
+    EXPECT_EQ("青禾包裹雷达启动成功，感谢您的使用！", ToGbk(AppTray().Record().szInfo));
+    // The tray routine is installed: a click on the icon brings the hidden window back.
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindowVisible(hwnd));
+    SendMessageW(hwnd, kTrayCallbackMessage, 1, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+}
+
 TEST_F(MainWindowTest, OfflineStartSaysSoOwnedByTheWindowAndEndsTheProgram) {
     SetConnectionCheckForTests(&Offline);
     test::MessageBoxAnswerer answerer(IDOK);

@@ -15,6 +15,7 @@
 #include "app/addresses.h"
 #include "tests/app/main_window_fixture.h"
 #include "app/program_globals.h"
+#include "app/run_starter.h"
 #include "app/reminder_window.h"
 #include "tests/support/loop_callback.h"
 #include "tests/support/message_box_answerer.h"
@@ -220,6 +221,31 @@ TEST_F(TrackingRunTest, FirstRowsOfARunStayNamelessUntilTheCourierListArrives) {
     EXPECT_EQ(rows[0][3], "");
     EXPECT_EQ(rows[1][3], "顺丰速运\r\n");
     EXPECT_EQ(rows[2][3], "申通快递\r\n");
+    EXPECT_EQ(Globals().courierDirectory->Size(), 6u);
+}
+
+// The run starter may outlive the program's entry while it waits for the courier list. Once the
+// program is ending (the exit routine's first step) it reads nothing into the program: here the
+// gate is closed while the list is on its way, and the list that then arrives stays unread.
+TEST_F(TrackingRunTest, RunStarterReadsNothingOnceTheProgramIsEnding) {
+    OpenWindow();
+    Globals().courierDirectory->Replace({});
+    ServiceSites sites = CurrentServiceSites();
+    sites.mobileSite = service_ + "/all/?fault=slow1500&rest=";
+    SetServiceSites(sites);
+    SetText(Box(), "10000000003");
+    PressQuery();
+    ASSERT_TRUE(RunStarterRunning());
+    CloseProgramWork();
+    const bool ended = WaitUntil([] { return !RunStarterRunning(); }, kRunBoundMs);
+    ReopenProgramWorkForTests();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Globals().courierDirectory->Size(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return !window_->RunInProgress(); }, kRunBoundMs));
+
+    // With the gate open, the same list is read.
+    Query("10000000003", 1);
+    ASSERT_TRUE(WaitUntil([] { return !RunStarterRunning(); }, kRunBoundMs));
     EXPECT_EQ(Globals().courierDirectory->Size(), 6u);
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/xlsx_reader.h"
 #include "tracking/stored_zip.h"
@@ -91,6 +93,11 @@ TEST(XmlCellTextTest, Escapes) {
         {u"\xFFFE\xFFFF", "_xFFFE__xFFFF_", "non-characters XML forbids"},
         {u"_x0041_", "_x005F_x0041_", "a text that looks like an escape"},
         {u"_x00G1_ _x41_ _X0041_", "_x00G1_ _x41_ _X0041_", "what does not look like one stays"},
+        {u"_x0041\x01", "_x005F_x0041_x0001_", "what would look like one before an escape we write"},
+        {u"_x0041\xFFFF", "_x005F_x0041_xFFFF_", "before a non-character"},
+        {u"_x0041__x0042_", "_x005F_x0041__x005F_x0042_", "two in a row"},
+        {u"_x0041&", "_x0041&amp;", "a reference starts with no underscore"},
+        {u"_x0041\r", "_x0041&#13;", "nor does the reference of CR"},
         {u"\xD83D\xDE00", "\xF0\x9F\x98\x80", "a surrogate pair"},
         {u"a\xD800"
          u"b\xDC00",
@@ -101,6 +108,19 @@ TEST(XmlCellTextTest, Escapes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.xml, XmlCellText(c.text)) << c.why;
+}
+
+// A reader that undoes the "_xHHHH_" escapes of cell text (as Excel does) gets back every text
+// exactly, also where the text holds "_xHHHH" before a character that we write as an escape.
+TEST(XmlCellTextTest, EscapeLookalikesReadBackAsWritten) {
+    const std::u16string texts[] = {
+        u"_x0041\x01", u"_x0041\x01x", u"__x0041\x1F", u"_x0041_x0042\x02", u"_x004A\xFFFE", u"_x0041__x0001_", u"_xFFFF_",
+    };
+    for (const std::u16string& text : texts) {
+        bool wellFormed = false;
+        EXPECT_EQ(text, test::DecodeCellText(XmlCellText(text), &wellFormed)) << XmlCellText(text);
+        EXPECT_TRUE(wellFormed);
+    }
 }
 
 // Random texts weighted towards the characters that need care: the result is always well-formed
@@ -204,7 +224,7 @@ protected:
         char folder[] = "/tmp/radar-xlsx-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(folder));
         folder_ = folder;
-        path_ = folder_ + "/导出.xlsx";
+        path_ = folder_ + "/" + kFileName + ".xlsx";
         std::ofstream(path_, std::ios::binary) << MakeXlsxWorkbook(SheetRows(ThreeRows()));
     }
     void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
@@ -221,8 +241,10 @@ protected:
         return out;
     }
 
+    // "导出" in UTF-8, as a Linux program names files (our literals are GBK bytes).
+    static constexpr const char* kFileName = "\xE5\xAF\xBC\xE5\x87\xBA";
     std::string folder_;
-    std::string path_; // the program writes GBK names on Windows; here the name is UTF-8 bytes
+    std::string path_;
 };
 
 TEST_F(WrittenWorkbook, UnzipTestsTheCrcsAndReadsTheSheet) {
@@ -271,26 +293,67 @@ TEST_F(WrittenWorkbook, OpenpyxlReadsEveryCellAsText) {
     EXPECT_EQ(expected, listing);
 }
 
-TEST_F(WrittenWorkbook, LibreOfficeReadsTheCells) {
-    int status = -1;
-    Run("command -v soffice >/dev/null 2>&1", &status);
-    if (status != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    Run("cd '" + folder_ +
-            "' && soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
-            "--outdir '" +
-            folder_ + "' '" + path_ + "' >/dev/null 2>&1",
-        &status);
-    std::ifstream csvFile(folder_ + "/导出.csv", std::ios::binary);
-    std::stringstream csv;
-    csv << csvFile.rdbuf();
-    ASSERT_FALSE(csv.str().empty()) << "soffice wrote no CSV";
-    for (const auto& row : SheetRows(ThreeRows())) {
-        for (const std::string& text : row) {
-            if (text.empty() || text.find('\r') != std::string::npos) continue;
-            EXPECT_NE(std::string::npos, csv.str().find(Utf8(text))) << Utf8(text);
+// The fields of a CSV text as LibreOffice writes it: comma-separated, fields with a comma, a
+// quote or a line break in double quotes, a quote inside doubled, rows ended by LF.
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+                rows.back().back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                rows.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().emplace_back();
+        } else if (c == '\n') {
+            rows.emplace_back(1);
+        } else {
+            rows.back().back() += c;
         }
     }
-    EXPECT_NE(std::string::npos, csv.str().find("0012345678901")) << "a text cell keeps its leading zeros";
+    if (rows.back().size() == 1 && rows.back()[0].empty()) rows.pop_back();
+    return rows;
+}
+
+// LibreOffice Calc, which the test set-up installs, opens the file and gives back every cell as
+// text, exactly, except that it reads a cell's CR LF as LF (its own line-break rule). It undoes
+// the format's "_xHHHH_" escapes, so it also reads back texts that hold escape lookalikes.
+TEST_F(WrittenWorkbook, LibreOfficeReadsTheCells) {
+    TableCells table = ThreeRows();
+    table.rows.push_back({"4", "_x0041\x01", "_x0041_x0001_", "a\x01" "b", "_x005F_", "_x41_\x02", "__x004a\x1F"});
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << MakeXlsxWorkbook(SheetRows(table));
+    int status = -1;
+    // A profile of its own, so that parallel runs never share LibreOffice's lock.
+    const std::string output = Run("cd '" + folder_ + "' && soffice -env:UserInstallation=file://" + folder_ +
+                                       "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
+                                       "--outdir '" +
+                                       folder_ + "' '" + path_ + "' 2>&1",
+                                   &status);
+    ASSERT_EQ(0, status) << output;
+    std::ifstream csvFile(folder_ + "/" + kFileName + ".csv", std::ios::binary);
+    std::stringstream csv;
+    csv << csvFile.rdbuf();
+    ASSERT_FALSE(csv.str().empty()) << "soffice wrote no CSV: " << output;
+    std::vector<std::vector<std::string>> expected;
+    for (const auto& row : SheetRows(table)) {
+        expected.emplace_back();
+        for (const std::string& text : row) {
+            std::string shown = Utf8(text);
+            size_t at;
+            while ((at = shown.find("\r\n")) != std::string::npos)
+                shown.erase(at, 1);
+            expected.back().push_back(shown);
+        }
+    }
+    EXPECT_EQ(expected, CsvRows(csv.str())) << csv.str();
 }
 
 #endif

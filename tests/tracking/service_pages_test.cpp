@@ -63,6 +63,9 @@ TEST(RunNumbers, Table) {
         {"only empty lines", "\r\n\r\n", {}},
         {"a lone LF does not split", "1\n2", {"1\n2"}},
         {"empty box", "", {}},
+        // 80 (the euro sign) is one character: the line break after it still splits.
+        {"euro sign at a line end", "8888\x80\r\n9999\r\n", {"8888\x80", "9999"}},
+        {"lone lead byte at a line end", "1\xFA\r\n2", {"1\xFA", "2"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunNumbers(c.box), c.numbers) << c.note;

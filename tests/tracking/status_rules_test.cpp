@@ -168,6 +168,8 @@ const ReminderCase kReminderCases[] = {
     {"line feeds inside", "中\n通\r\n", "快递名称：中通   快递单号：N1\r\nD T  S\r\n"},
     {"unknown courier", "", "快递名称：   快递单号：N1\r\nD T  S\r\n"},
     {"carriage returns inside", "申\r通\r", "快递名称：申通   快递单号：N1\r\nD T  S\r\n"},
+    // FF is a character by itself (code page 936), so the line feed after it goes too.
+    {"line feed after FF", "a\xFF\nb", "快递名称：a\xFF" "b   快递单号：N1\r\nD T  S\r\n"},
 };
 
 TEST(ReminderEntryText, Table) {

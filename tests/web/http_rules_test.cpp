@@ -45,6 +45,11 @@ TEST(UrlParts, LowerCasesOnlyAsciiLetters) {
     EXPECT_EQ(UrlHost("http://AB\xC4\x41Z/x"), "ab\xC4\x41z");
 }
 
+TEST(UrlParts, ALoneLeadByteDoesNotHideTheSlash) {
+    EXPECT_EQ(UrlHost("http://h\xC8/h/"), "h\xC8");
+    EXPECT_EQ(UrlPath("http://h\xC8/h/"), "/h/");
+}
+
 TEST(UrlParts, PortIsSaturatedNotWrapped) {
     EXPECT_GT(UrlPort("http://h:99999999999/"), 65535);
 }
@@ -107,6 +112,7 @@ TEST(RequestRules, UserAgent) {
         {"Accept: a\r\nUser-Agent:  Mine/1.0 ", "Mine/1.0"}, // the last line
         {"Accept: a\r\nuser-agent: mine\r\nX: y", "mine"},   // any case
         {"User-Agent: \r\nAccept: a", kDefaultUserAgent},    // empty value
+        {"User-Agent: x\xFA\r\nAccept: a", "x\xFA"},        // a lone lead byte ends no line
     };
     for (auto [headers, agent] : cases)
         EXPECT_EQ(RequestUserAgent(headers), agent) << headers;

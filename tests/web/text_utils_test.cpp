@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,29 @@ const FindCase kFindCases[] = {
 TEST(FindText, Table) {
     for (const auto& c : kFindCases)
         EXPECT_EQ(FindText(c.text, c.needle, c.start, c.ignoreCase), c.expected) << c.note;
+}
+
+// Code page 936 pairs a lead byte (81..FE) only with a trail byte (40..7E, 80..FE): the euro
+// sign 80 and FF are single characters, and a lead byte before a line break, a digit or any
+// other byte below 40 stands alone, so it never hides the byte after it.
+TEST(FindText, StepsAsCodePage936) {
+    const FindCase cases[] = {
+        {"euro sign before CR LF", "8888\x80\r\n9999", "\r\n", 1, false, 6},
+        {"FF before LF", "a\xFF\nb", "\n", 1, false, 3},
+        {"lead byte before CR LF", "x\xFA\r\nY", "\r\n", 1, false, 3},
+        {"lead byte before a digit", "\xD6\x30", "0", 1, false, 2},
+        {"lead byte before DEL", "\xD6\x7F", "\x7F", 1, false, 2},
+        {"lead byte before FF", "\xD6\xFF", "\xFF", 1, false, 2},
+        {"40 is a trail byte", "\xB0\x40@", "@", 1, false, 3},
+        {"80 is a trail byte", "\x81\x80\x80", "\x80", 1, false, 3},
+        {"FE is a trail byte", "\x81\xFE\xFE", "\xFE", 1, false, 3},
+        {"ignoring case after a lone lead byte", "\xD6-A", "-a", 1, true, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindText(c.text, c.needle, c.start, c.ignoreCase), c.expected) << c.note;
+    EXPECT_EQ(SplitText("8888\x80\r\n9999\r\n", "\r\n"), (std::vector<std::string>{"8888\x80", "9999"}));
+    EXPECT_EQ(TrimText("\xFA \xA1\xA1"), "\xFA");
+    EXPECT_EQ(ReplaceText("a\xFF\nb", "\n", ""), "a\xFF" "b");
 }
 
 TEST(FindText, ContainsAgreesWithFind) {
@@ -285,6 +309,13 @@ TEST(TextBetweenAt, Table) {
         EXPECT_EQ(TextBetweenAt(c.text, c.left, c.right, c.start, c.ignoreCase), c.expected) << c.note;
 }
 
+TEST(TextBetweenAt, AgreesWithTextBetweenAfterALoneLeadByte) {
+    // D9 before '-' is a character by itself, so both searches find the '-'.
+    const std::string text = "L\xBA\xBC\xD9-";
+    EXPECT_EQ(TextBetween(text, "L\xBA", "-"), "\xBC\xD9");
+    EXPECT_EQ(TextBetweenAt(text, "L\xBA", "-"), "\xBC\xD9");
+}
+
 TEST(TextBetweenAt, DefaultsAreStartZeroAndCaseSensitive) {
     EXPECT_EQ(TextBetweenAt("x[1]", "[", "]"), "1");
     EXPECT_EQ(TextBetweenAt("X=1;", "x=", ";"), "");
@@ -338,6 +369,15 @@ TEST(LeadingDecimal, Table) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(c.expected, LeadingDecimal(c.text)) << c.note;
+}
+
+TEST(LeadingDecimal, BeyondTheRangeOfADouble) {
+    const std::string huge(400, '9');
+    EXPECT_EQ(LeadingDecimal(huge + "分"), std::numeric_limits<double>::max());
+    EXPECT_EQ(LeadingDecimal("-" + huge), -std::numeric_limits<double>::max());
+    EXPECT_EQ(LeadingDecimal("1" + std::string(308, '0')), 1e308);
+    EXPECT_EQ(LeadingDecimal("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_EQ(LeadingDecimal(std::string(400, '0') + "5"), 5);
 }
 
 TEST(TextToWide, Table) {

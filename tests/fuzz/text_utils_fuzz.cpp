@@ -1,15 +1,12 @@
-// libFuzzer target for the character-stepping search, split, replace and trim. Not part of the
-// CMake build (the project's compiler is GCC, whose GBK literals clang cannot make); build and run
-// it by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. web/text_utils.cpp \
-//       win/code_page.cpp tests/web/text_utils_fuzz.cpp -o /tmp/text_utils_fuzz
-//   /tmp/text_utils_fuzz -max_total_time=60
+// The character-stepping search, split, replace, trim and the marker routines against an
+// independent reference of code page 936's character boundaries.
 // Input: first byte = needle length and switches, then needle, then text.
 #include "web/text_utils.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,13 +18,16 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-// Character boundaries of text by the GBK rule, as an independent reference.
+// Character boundaries of text as code page 936 pairs bytes, as an independent reference.
 std::vector<bool> Boundaries(std::string_view text) {
+    auto in = [](unsigned char c, unsigned low, unsigned high) { return c >= low && c <= high; };
     std::vector<bool> at(text.size() + 1, false);
     size_t pos = 0;
     while (pos < text.size()) {
         at[pos] = true;
-        pos += static_cast<unsigned char>(text[pos]) >= 0x80 && pos + 1 < text.size() ? 2 : 1;
+        const bool pair = pos + 1 < text.size() && in(text[pos], 0x81, 0xFE) &&
+                          (in(text[pos + 1], 0x40, 0x7E) || in(text[pos + 1], 0x80, 0xFE));
+        pos += pair ? 2 : 1;
     }
     at[text.size()] = true;
     return at;
@@ -98,6 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string between = TextBetweenAt(text, needle, needle, start, ignoreCase);
     Check(text.find(between) != std::string_view::npos);
+
+    // With the whole text for both markers' searches, the two marker routines agree whenever the
+    // left marker ends on a character boundary (a marker of whole characters).
+    const std::string_view right = needle.substr(needle.size() / 2);
+    const std::string_view left = needle.substr(0, needle.size() / 2);
+    const int leftAt = ReferenceFind(text, left, 1, false);
+    if (!left.empty() && !right.empty() && leftAt > 0 && needle.find('#') == std::string_view::npos &&
+        Boundaries(text)[static_cast<size_t>(leftAt) - 1 + left.size()])
+        Check(TextBetween(text, left, right) == TextBetweenAt(text, left, right));
+
+    // A number never reads as zero because it is long, and its sign is its own.
+    const double value = LeadingDecimal(text);
+    Check(value == value);
+    if (!text.empty() && text[0] >= '1' && text[0] <= '9') Check(value >= 1);
     Utf8ToGbk(text);
     return 0;
 }
