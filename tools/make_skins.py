@@ -337,7 +337,7 @@ def body(number, theme):
         assert contrast(own, c["Face"]) >= at_least, (name, own, c["Face"], contrast(own, c["Face"]))
     metrics = {"WindowCornerRadius": corner, "ButtonCornerRadius": button_radius,
                "CaptionButtonWidth": 30 if shape != 2 else 22, "CaptionButtonHeight": 20 if shape != 2 else 18,
-               "Gloss": gloss, "CaptionTextBold": 1 if dark or caption == "deep" else 0,
+               "Gloss": gloss, "CaptionTextBold": 1,
                "CaptionTextCentred": 1 if centred else 0, "CaptionButtonShape": shape}
     pictures = []
     if tex != "none":

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -452,24 +453,28 @@ TEST_F(SkinLibraryTest, CaptionButtonsSendTheWindowItsOwnSystemCommands) {
     ASSERT_EQ(state_.commands.size(), 2u);
     EXPECT_EQ(state_.commands[1], static_cast<WPARAM>(SC_MINIMIZE));
 
-    // A press that leaves the button before the release sends nothing.
+    // A press that leaves the button before the release sends nothing; one released on the
+    // button again does. The mouse's messages as the system sends them while the caption holds
+    // the capture.
     ShowWindow(hwnd, SW_RESTORE);
-    SetForegroundWindow(hwnd);
-    WaitUntil([&] { return !IsIconic(hwnd) && GetForegroundWindow() == hwnd; }, 5000);
-    SetCursorPos(close.x, close.y);
-    ProcessPendingMessages();
-    INPUT down{}, up{};
-    down.type = up.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &down, sizeof down);
-    WaitUntil([&] { return GetCapture() == hwnd; }, 5000);
-    SetCursorPos(window.left + 200, captionY);
-    WaitWithMessages(0);
-    SendInput(1, &up, sizeof up);
-    WaitUntil([&] { return GetCapture() != hwnd; }, 5000);
-    ProcessPendingMessages();
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(hwnd); }, 5000));
+    auto clientPoint = [&](POINT screen) {
+        ScreenToClient(hwnd, &screen);
+        return MAKELPARAM(screen.x, screen.y);
+    };
+    const POINT away = {window.left + 200, captionY};
+    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
+    EXPECT_EQ(GetCapture(), hwnd);
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(away));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, clientPoint(away));
+    EXPECT_NE(GetCapture(), hwnd);
     EXPECT_EQ(state_.commands.size(), 2u);
+    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(away));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(close));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, clientPoint(close));
+    ASSERT_EQ(state_.commands.size(), 3u);
+    EXPECT_EQ(state_.commands[2], static_cast<WPARAM>(SC_CLOSE));
 }
 
 TEST_F(SkinLibraryTest, AlphaMakesTheWindowLayeredAndAboveTwoFiftyFiveOpaque) {
@@ -514,6 +519,88 @@ TEST_F(SkinLibraryTest, AnotherSkinRestylesTheWindowsThatAreOpen) {
     EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list_, LVM_GETBKCOLOR, 0, 0)), second.Colour(skin::ListBack));
     EXPECT_EQ(Hex(WaitForPixel(ScreenPoint(hwnd, 200, 120), second.Colour(skin::EditBack), 0)),
               Hex(second.Colour(skin::EditBack)));
+}
+
+// Sets the screen's DPI for processes started while the object lives.
+class ScopedDpi {
+public:
+    explicit ScopedDpi(DWORD dpi) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
+        DWORD size = sizeof(old_);
+        hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+                  ERROR_SUCCESS;
+        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
+    }
+    ~ScopedDpi() {
+        if (hadOld_)
+            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof(old_));
+        else
+            RegDeleteValueW(key_, L"LogPixels");
+        RegCloseKey(key_);
+    }
+    ScopedDpi(const ScopedDpi&) = delete;
+    ScopedDpi& operator=(const ScopedDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 96;
+    bool hadOld_ = false;
+};
+
+// Pixels of the top-left 30 x 30 corner of the window that its region leaves out: about
+// (1 - pi / 4) r^2 for a corner of radius r.
+int CornerPixelsLeftOut(HWND hwnd) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    int out = -1;
+    if (GetWindowRgn(hwnd, region) != ERROR) {
+        out = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (!PtInRegion(region, x, y)) ++out;
+    }
+    DeleteObject(region);
+    return out;
+}
+
+// Run in a child process started at another DPI by the test below; skipped otherwise.
+TEST_F(SkinLibraryTest, CornersFollowTheScreenDpi) {
+    wchar_t asked[16] = {};
+    const int dpi = GetEnvironmentVariableW(L"RADAR_TEST_DPI", asked, 16) ? _wtoi(asked) : 96;
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSY), dpi);
+    ReleaseDC(nullptr, screen);
+    const Skin skin = LoadSkin(20);
+    ASSERT_EQ(TheLibrary().Attach(skin.file), 1);
+    HWND hwnd = MakeWindow();
+    const int radius = MulDiv(skin.body.metrics[skin::WindowCornerRadius], dpi, 96);
+    ASSERT_GE(radius, 4);
+    const int leftOut = CornerPixelsLeftOut(hwnd);
+    EXPECT_GE(leftOut, radius * radius * 12 / 100) << "radius " << radius;
+    EXPECT_LE(leftOut, radius * radius * 32 / 100) << "radius " << radius;
+}
+
+TEST(SkinLibraryDpi, CornersFollowTheScreenDpiAt144) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(self) + L"\" --gtest_filter=SkinLibraryTest.CornersFollowTheScreenDpi";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    {
+        ScopedDpi dpi(144);
+        SetEnvironmentVariableW(L"RADAR_TEST_DPI", L"144");
+        ASSERT_TRUE(
+            CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+        SetEnvironmentVariableW(L"RADAR_TEST_DPI", nullptr);
+        // The child reads the DPI when it starts: keep it set until the child is done.
+        ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    }
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(exitCode, 0u) << "the skinned window at 144 dpi: see the child's output above";
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) {
