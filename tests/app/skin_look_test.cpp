@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -174,24 +175,44 @@ TEST_F(MainWindowTest, SkinnedCaptionButtonsMinimiseAndCloseToTheTray) {
     EXPECT_FALSE(test::TakeQuitMessage(nullptr));
 }
 
+// A real key press (down and up) for the window that has the keyboard focus.
+void PressKey(WORD key) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Presses a key in the window with the focus on `focus`, as a user would, until `done`. The
+// window manager may take the activation away (the tray balloon, the window before) before the
+// key arrives: then the window is brought back and the key pressed again, a few times at most.
+bool PressInWindow(HWND window, HWND focus, WORD key, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const bool active = WaitUntil(
+            [&] {
+                if (GetForegroundWindow() == window && GetActiveWindow() == window) return true;
+                SetForegroundWindow(window);
+                return false;
+            },
+            5000);
+        if (!active) continue;
+        SetFocus(focus);
+        PressKey(key);
+        if (WaitUntil([&] { return done() || GetForegroundWindow() != window; }, 5000) && done()) return true;
+    }
+    return false;
+}
+
 TEST_F(MainWindowTest, UnderTheSkinTabMovesTheFocusAndEscGoesToTheTray) {
     MainWindow& w = OpenWindow();
     HWND button = w.Control(MainId::按钮_查一下);
-    SetFocus(button);
-    ASSERT_EQ(GetFocus(), button);
     // Real keys, through the window's own keyboard handling.
-    auto press = [](WORD key) {
-        INPUT inputs[2]{};
-        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-        inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, inputs, sizeof(INPUT));
-    };
-    press(VK_TAB);
-    EXPECT_TRUE(WaitUntil([&] { return GetFocus() != button && GetFocus() != nullptr; }, 5000));
-    EXPECT_EQ(GetParent(GetFocus()), w.Hwnd());
-    press(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return InTray(w); }, 10000));
+    EXPECT_TRUE(PressInWindow(w.Hwnd(), button, VK_TAB, [&] {
+        HWND focus = GetFocus();
+        return focus != nullptr && focus != button && GetParent(focus) == w.Hwnd();
+    }));
+    EXPECT_TRUE(PressInWindow(w.Hwnd(), GetFocus(), VK_ESCAPE, [&] { return InTray(w); }));
     EXPECT_TRUE(IsWindow(w.Hwnd()));
 }
 
