@@ -6,6 +6,7 @@
 #include "app/program_globals.h"
 #include "gdiplus/plus_picture.h"
 #include "win/message_pump.h"
+#include "win/work_area.h"
 
 namespace radar {
 
@@ -59,6 +60,10 @@ LRESULT GuideWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Close();
         return 0;
     default:
+        if (IsWorkAreaChange(message, wParam)) {
+            FitToScreen();
+            return 0;
+        }
         break;
     }
     return DefaultProc(message, wParam, lParam);
@@ -77,9 +82,14 @@ void GuideWindow::GuideCreated() {
                                   kPictureBoxHeight, Hwnd(), reinterpret_cast<HMENU>(kGuidePictureBoxId),
                                   GetModuleHandleW(nullptr), nullptr);
     picture_ = BitmapFromPictureBytes(PictureBytes());
-    // The screen's size, at the position of the design.
-    SetWindowPos(Hwnd(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitToScreen();
+}
+
+// The screen's size, as far as the work area allows (not under the taskbar), at the design
+// place or as near it as that leaves room.
+void GuideWindow::FitToScreen() {
+    MoveWindowTo(Hwnd(), FitMonitorSizedWindow(kDesignRect.left, kDesignRect.top, AreasOfWindow(Hwnd())));
+    if (pictureBox_) InvalidateRect(pictureBox_, nullptr, TRUE);
 }
 
 // The picture at its own size from the top left, clipped by the box (which is a little narrower

@@ -26,6 +26,7 @@ protected:
 
 private:
     void GuideCreated();
+    void FitToScreen();
     void Close();
     void DrawPicture(const DRAWITEMSTRUCT& item);
 

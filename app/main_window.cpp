@@ -18,6 +18,7 @@
 #include "win/hot_keys.h"
 #include "win/message_pump.h"
 #include "win/messages.h"
+#include "win/work_area.h"
 
 namespace radar {
 
@@ -25,10 +26,6 @@ namespace {
 
 const char kCaption[] = "青禾-包裹雷达 无限制测试版v1.1 圆通、韵达版";
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-constexpr int kStoredLeft = 50;
-constexpr int kStoredTop = 50;
-constexpr int kOuterWidth = 1205;
-constexpr int kOuterHeight = 742;
 constexpr DWORD kHotKeyTopmostMs = 100;
 
 bool IsPaleBlueLabel(MainId id) {
@@ -63,9 +60,9 @@ MainWindow::~MainWindow() {
 bool MainWindow::Create() {
     HICON icon = GlobalsBuilt() ? Globals().programIcon : nullptr;
     RegisterWindowClass(kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, icon);
-    RECT outer{kStoredLeft, kStoredTop, kStoredLeft + Scale(kOuterWidth), kStoredTop + Scale(kOuterHeight)};
-    return CreateTopLevel(kMainWindowClass, kCaption, kMainStyle, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, outer,
-                          nullptr);
+    const WindowFit fit = FitAtCreation();
+    return CreateTopLevel(kMainWindowClass, kCaption, kMainStyle, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT,
+                          ToRect(fit.outer), nullptr);
 }
 
 void MainWindow::Show() {
@@ -126,13 +123,13 @@ void MainWindow::OnCreate() {
     Button_SetCheck(Control(MainId::选择框_自动查询), BST_CHECKED);
     Timer(MainTimer::时钟1).SetPeriod(1000);
     Timer(MainTimer::时钟2).SetPeriod(1000);
-    // 3. Usage counters.
+    // 3. Usage counters: the page control loads the counter page, 时钟5 reads it.
+    StartCounterPage();
     Timer(MainTimer::时钟5).SetPeriod(1000);
     // 4. F1, no modifiers; works while other programs have the focus.
     hotKeyId_ = RegisterGlobalHotKey(Hwnd(), 0, VK_F1);
-    // 5. Notice feed.
-    ReadLatestVersion();
-    ReadNotice();
+    // 5. Notice feed: the latest version, then the notice, each with its own fetch.
+    ReadLatestVersionThenNotice();
     // 6-7. Skin and window alpha.
     ApplySkin();
     // 8. The saved number list replaces the box's text, even when it is missing or empty.
@@ -213,19 +210,19 @@ void MainWindow::SlideReminder(bool in) {
     Timer(MainTimer::时钟3).SetPeriod(1);
 }
 
-// One pixel a tick: up until the bottom edge is 30 pixels above the screen's, down until the
-// top edge reaches the screen's bottom. At the goal the timer stops until the next request.
+// One pixel a tick: up until the bottom edge is 30 pixels above the work area's (the screen's,
+// unless the taskbar is at the bottom), down until the top edge reaches the screen's bottom. At
+// the goal the timer stops until the next request.
 void MainWindow::OnSlideTick() {
     if (!reminder_ || !GlobalsBuilt()) return;
     HWND reminder = reminder_->Hwnd();
     RECT r;
     GetWindowRect(reminder, &r);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int height = r.bottom - r.top;
+    const ReminderPlaces places = ReminderPlacesNow();
     int top = r.top;
     if (Globals().slideDirection == 1) {
-        if (top > screenHeight - height - 30) top -= 1;
-    } else if (top < screenHeight) {
+        if (top > places.goalTop) top -= 1;
+    } else if (top < places.hiddenTop) {
         top += 1;
     }
     if (top == r.top) {
@@ -335,6 +332,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    case kMsgFeedText:
+        OnFeedText(wParam, lParam);
+        return 0;
     case kMsgDestroySelf:
         DestroyWindow(Hwnd());
         return 0;
@@ -355,6 +355,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         return OnColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    }
+    if (IsWorkAreaChange(message, wParam)) {
+        OnWorkAreaChange(message, wParam, lParam);
+        return 0;
     }
     return DefaultProc(message, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "win/balloon_tip.h"
 #include "win/file_dialog.h"
 #include "win/handle.h"
+#include "win/placement.h"
 #include "win/timer.h"
 #include "win/window.h"
 
@@ -61,6 +63,9 @@ enum TrayMenuCommand : UINT {
 
 inline constexpr wchar_t kMainWindowClass[] = L"RadarMainWindow";
 
+// The two texts read from the notice feed.
+enum class FeedReading : unsigned { LatestVersion = 0, Notice = 1 };
+
 // The placeholder of the numbers box, shown until the user enters numbers.
 extern const char kNumbersPlaceholder[];
 
@@ -74,6 +79,9 @@ public:
     void Show();
 
     HWND Control(MainId id) const;
+    // The dpi the controls are laid out at: the screen's, or less where the window would not
+    // fit its work area at the screen's.
+    int LayoutDpi() const { return layoutDpi_; }
     WindowTimer& Timer(MainTimer timer);
     HMENU TrayMenu() const { return trayMenu_.Get(); }
     ReminderWindow* Reminder() const { return reminder_.get(); }
@@ -97,6 +105,21 @@ protected:
 
 private:
     void CreateControls();
+    void LayOutControls();
+    // Gives a control whose text fitted it at 96 dpi the largest font, up to the layout's, at
+    // which its text still fits: rounding and the faces' bold strokes would make some a pixel
+    // or two too wide. Runs again whenever the control's text changes.
+    void FitTextFont(HWND control);
+    HFONT SmallerFont(HFONT font);
+    static LRESULT CALLBACK FittedTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR self);
+    // Where the window is created: its design place and size, as far as the work area allows.
+    WindowFit FitAtCreation();
+    // Places the window on the work area of the monitor, laid out as large as fits there.
+    void FitToWorkArea(const MonitorAreas& areas);
+    void OnWorkAreaChange(UINT message, WPARAM wParam, LPARAM lParam);
+    ReminderPlaces ReminderPlacesNow() const;
+    void KeepReminderInPlace();
     void CreateTrayMenu();
     void OnCreate();
     void OnPositionChanged();
@@ -129,15 +152,23 @@ private:
     void OnRowDoubleClicked();
     void OnGuideMenu();
     void OnFeedbackMenu();
-    void ReadLatestVersion();
+    // ReadLatestVersion, then ReadNotice: the creation's readings, fetched in that order.
+    void ReadLatestVersionThenNotice();
     void ReadNotice();
+    void StartFeedReadings(std::initializer_list<FeedReading> kinds);
+    void OnFeedText(WPARAM tag, LPARAM text);
+    void StartCounterPage();
     void ApplySkin();
     void LoadNumberList();
     // Keeps the numbers box's text for the next start; a list that cannot be written is not kept.
     void SaveNumberList();
 
     std::array<HWND, kMainControlCount> controls_{};
-    std::vector<FontHandle> fonts_;
+    std::vector<FontHandle> fonts_;       // by kind, at the layout's dpi
+    std::vector<FontHandle> fittedFonts_; // smaller ones that FitTextFont made
+    std::vector<FontHandle> designFonts_; // by kind, at 96 dpi: what fitted there
+    int dpi_ = 96;                        // the screen's
+    int layoutDpi_ = 96;                  // the controls'
     BrushHandle labelBrush_;
     MenuHandle trayMenu_;
     std::array<WindowTimer, 5> timers_;
@@ -149,6 +180,9 @@ private:
     FileDialog 通用对话框1_;
     // An import or export is under way: its waits let clicks through, which must not start another.
     bool fileTaskRunning_ = false;
+    // The number of the latest feed reading started for each label; older answers are dropped.
+    std::array<unsigned, 2> latestFeedReading_{};
+    bool counterTickRunning_ = false;
 };
 
 } // namespace radar

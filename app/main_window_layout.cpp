@@ -2,12 +2,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "app/build_config.h"
 #include "app/main_window.h"
 #include "win/controls.h"
 #include "win/code_page.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "web/page_host.h"
 
 namespace radar {
 
@@ -28,6 +35,8 @@ enum class Kind {
     ScratchEdit
 };
 enum class FontKind { Kai14, Kai12, Song19, Song35, Song14, System };
+const FontKind kFontKinds[] = {FontKind::Kai14,  FontKind::Kai12,  FontKind::Song19,
+                               FontKind::Song35, FontKind::Song14, FontKind::System};
 
 struct ControlLayout {
     MainId id;
@@ -95,18 +104,20 @@ const TextColour kTransparentColours[] = {
     {MainId::透明标签2, RGB(0, 0, 0)},          {MainId::透明标签4, RGB(0, 0, 0)},
 };
 
-FontHandle MakeFont(FontKind kind) {
+// The fonts of a layout at layoutDpi; the texts shrink with the places where the window is
+// laid out smaller than the screen's dpi.
+FontHandle MakeFont(FontKind kind, int layoutDpi) {
     switch (kind) {
     case FontKind::Kai14:
-        return CreateUiFont("楷体", 14, true);
+        return CreateUiFontForDpi("楷体", 14, true, layoutDpi);
     case FontKind::Kai12:
-        return CreateUiFont("楷体", 12, true);
+        return CreateUiFontForDpi("楷体", 12, true, layoutDpi);
     case FontKind::Song19:
-        return CreateUiFont("宋体", 19, true);
+        return CreateUiFontForDpi("宋体", 19, true, layoutDpi);
     case FontKind::Song35:
-        return CreateUiFont("宋体", 35, true);
+        return CreateUiFontForDpi("宋体", 35, true, layoutDpi);
     case FontKind::Song14:
-        return CreateUiFont("宋体", 14, true);
+        return CreateUiFontForDpi("宋体", 14, true, layoutDpi);
     case FontKind::System:
         break;
     }
@@ -114,6 +125,8 @@ FontHandle MakeFont(FontKind kind) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    if (layoutDpi != SystemDpi())
+        metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, layoutDpi, SystemDpi());
     return FontHandle(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
@@ -156,12 +169,41 @@ HWND CreateOne(HWND parent, const ControlLayout& c) {
     case Kind::TransparentLabel:
         return CreateControl(parent, kTransparentLabelClass, c.text, visible, 0, c.x, c.y, c.width, c.height, id);
     case Kind::Browser:
-        return CreateControl(parent, L"STATIC", c.text, visible, 0, c.x, c.y, c.width, c.height, id);
+        return CreatePageHost(parent, id, Scale(c.x), Scale(c.y), Scale(c.width), Scale(c.height));
     case Kind::ScratchEdit:
         return CreateControl(parent, L"EDIT", c.text, visible | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, c.x, c.y, c.width,
                              c.height, id);
     }
     return nullptr;
+}
+
+bool ShowsALineOfText(Kind kind) {
+    return kind == Kind::Label || kind == Kind::Button || kind == Kind::CheckBox || kind == Kind::TransparentLabel;
+}
+
+const ControlLayout* LayoutOf(HWND control) {
+    const int id = GetDlgCtrlID(control);
+    for (const ControlLayout& c : kLayout) {
+        if (static_cast<int>(c.id) == id) return &c;
+    }
+    return nullptr;
+}
+
+int TextWidth(HFONT font, const std::wstring& text) {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+std::wstring WindowTextW(HWND window) {
+    std::wstring text(static_cast<size_t>(std::max(0, GetWindowTextLengthW(window))) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(window, text.data(), static_cast<int>(text.size())))));
+    return text;
 }
 
 void AddColumns(HWND list) {
@@ -179,25 +221,121 @@ void AddColumns(HWND list) {
     }
 }
 
+// The columns at dpi. Where rounding makes them together wider than the table (which they are
+// not at 96 dpi), the widest gives up the difference, so no horizontal scroll bar appears.
+void LayOutColumns(HWND list, int dpi) {
+    int widths[std::size(kColumns)];
+    int total = 0;
+    size_t widest = 0;
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        widths[i] = ScaleForDpi(kColumns[i].width, dpi);
+        total += widths[i];
+        if (kColumns[i].width > kColumns[widest].width) widest = i;
+    }
+    RECT outer;
+    GetWindowRect(list, &outer);
+    const int room = (outer.right - outer.left) - 2 * GetSystemMetrics(SM_CXEDGE);
+    if (total > room) widths[widest] -= total - room;
+    for (size_t i = 0; i < std::size(kColumns); ++i)
+        ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
+}
+
 } // namespace
 
 void MainWindow::CreateControls() {
     RegisterTransparentLabelClass();
-    FontKind kinds[] = {FontKind::Kai14,  FontKind::Kai12,  FontKind::Song19,
-                        FontKind::Song35, FontKind::Song14, FontKind::System};
-    fonts_.clear();
-    for (FontKind kind : kinds)
-        fonts_.push_back(MakeFont(kind));
+    designFonts_.clear();
+    for (FontKind kind : kFontKinds)
+        designFonts_.push_back(MakeFont(kind, 96));
     for (const ControlLayout& c : kLayout) {
         HWND control = CreateOne(Hwnd(), c);
         controls_[static_cast<size_t>(static_cast<int>(c.id) - kFirstMainId)] = control;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(c.font)].Get()), FALSE);
+        if (ShowsALineOfText(c.kind)) SetWindowSubclass(control, FittedTextProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
     AddColumns(Control(MainId::超级列表框1));
     // Above the check box it overlaps, so its first character is not painted over.
     SetWindowPos(Control(MainId::标签_倒计时), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The notice label's lower edge runs into the author line: it goes below its siblings and
+    // leaves them their place, so painting the notice never wipes the author line's top.
+    HWND notice = Control(MainId::透明标签6);
+    SetWindowLongPtrW(notice, GWL_STYLE, GetWindowLongPtrW(notice, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(notice, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const TextColour& t : kTransparentColours)
         SetTransparentLabelColour(Control(t.id), t.colour);
+    LayOutControls();
+}
+
+// Every place, size, font and column width at layoutDpi_; at the screen's own dpi these are the
+// places the controls were created at.
+void MainWindow::LayOutControls() {
+    const int dpi = layoutDpi_;
+    // The old fonts go only at the end, once no control uses them.
+    std::vector<FontHandle> oldFonts = std::move(fonts_);
+    std::vector<FontHandle> oldFitted = std::move(fittedFonts_);
+    fonts_.clear();
+    fittedFonts_.clear();
+    for (FontKind kind : kFontKinds)
+        fonts_.push_back(MakeFont(kind, dpi));
+    const BOOL redraw = IsWindowVisible(Hwnd());
+    for (const ControlLayout& c : kLayout) {
+        HWND control = Control(c.id);
+        SetWindowPos(control, nullptr, ScaleForDpi(c.x, dpi), ScaleForDpi(c.y, dpi), ScaleForDpi(c.width, dpi),
+                     ScaleForDpi(c.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(c.font)].Get()), redraw);
+        FitTextFont(control);
+    }
+    LayOutColumns(Control(MainId::超级列表框1), dpi);
+    气球提示框1_.SetFont(fonts_[static_cast<size_t>(FontKind::Kai14)].Get());
+    if (redraw) InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void MainWindow::FitTextFont(HWND control) {
+    const ControlLayout* c = LayoutOf(control);
+    if (!c || !ShowsALineOfText(c->kind) || fonts_.empty()) return;
+    const auto kind = static_cast<size_t>(c->font);
+    HFONT font = fonts_[kind].Get();
+    const std::wstring text = WindowTextW(control);
+    if (!text.empty()) {
+        RECT outer;
+        RECT inner;
+        GetWindowRect(control, &outer);
+        GetClientRect(control, &inner);
+        const int width96 = c->width - ((outer.right - outer.left) - inner.right);
+        if (TextWidth(designFonts_[kind].Get(), text) <= width96) {
+            while (TextWidth(font, text) > inner.right) {
+                HFONT smaller = SmallerFont(font);
+                if (smaller == font) break;
+                font = smaller;
+            }
+        }
+    }
+    if (reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != font)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(control));
+}
+
+// The same font a pixel smaller, made once per layout; the font itself where none is smaller.
+HFONT MainWindow::SmallerFont(HFONT font) {
+    LOGFONTW lf{};
+    if (!GetObjectW(font, sizeof(lf), &lf) || std::abs(lf.lfHeight) <= 1) return font;
+    lf.lfHeight += lf.lfHeight < 0 ? 1 : -1;
+    for (const FontHandle& made : fittedFonts_) {
+        LOGFONTW other{};
+        if (GetObjectW(made.Get(), sizeof(other), &other) && other.lfHeight == lf.lfHeight &&
+            other.lfWeight == lf.lfWeight && lstrcmpW(other.lfFaceName, lf.lfFaceName) == 0)
+            return made.Get();
+    }
+    FontHandle made(CreateFontIndirectW(&lf));
+    if (!made) return font;
+    fittedFonts_.push_back(std::move(made));
+    return fittedFonts_.back().Get();
+}
+
+LRESULT CALLBACK MainWindow::FittedTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR self) {
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, FittedTextProc, id);
+    LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (message == WM_SETTEXT) reinterpret_cast<MainWindow*>(self)->FitTextFont(hwnd);
+    return result;
 }
 
 } // namespace radar

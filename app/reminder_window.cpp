@@ -6,6 +6,7 @@
 #include "win/controls.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "win/work_area.h"
 
 namespace radar {
 
@@ -32,9 +33,9 @@ bool ReminderWindow::Create() {
     // Below the screen from the start, so it never shows anywhere else; a tool window without a
     // taskbar button, above other windows.
     const int width = Scale(kReminderWidth);
-    const int left = GetSystemMetrics(SM_CXSCREEN) - width;
-    const int top = GetSystemMetrics(SM_CYSCREEN);
-    RECT outer{left, top, left + width, top + Scale(kReminderHeight)};
+    const int height = Scale(kReminderHeight);
+    const ReminderPlaces places = ReminderPlacesOn(PrimaryAreas(), width, height, 0);
+    RECT outer{places.left, places.hiddenTop, places.left + width, places.hiddenTop + height};
     if (!CreateTopLevel(kReminderWindowClass, "青禾包裹雷达提醒您", WS_POPUP | WS_CLIPCHILDREN,
                         WS_EX_TOOLWINDOW | WS_EX_TOPMOST, outer, nullptr))
         return false;
@@ -61,9 +62,8 @@ bool ReminderWindow::Create() {
 void ReminderWindow::PlaceBelowScreen() {
     RECT r;
     GetWindowRect(Hwnd(), &r);
-    int width = r.right - r.left;
-    SetWindowPos(Hwnd(), nullptr, GetSystemMetrics(SM_CXSCREEN) - width, GetSystemMetrics(SM_CYSCREEN), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ReminderPlaces places = ReminderPlacesOn(PrimaryAreas(), r.right - r.left, r.bottom - r.top, 0);
+    SetWindowPos(Hwnd(), nullptr, places.left, places.hiddenTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND ReminderWindow::Control(ReminderId id) const {

@@ -25,7 +25,8 @@ public:
     // hidden by Windows while its owner is minimised, and the main window is minimised on its
     // way to the tray, where the reminder has to be seen.
     bool Create();
-    // Left edge at the screen width minus the window's width, top edge at the screen height.
+    // Right-aligned with the work area (with the screen, unless the taskbar is on the right),
+    // top edge at the screen's bottom.
     void PlaceBelowScreen();
     HWND Control(ReminderId id) const;
     // Pressing "关闭" or double-clicking the text dismisses the reminder.

@@ -9,21 +9,24 @@ failed=${RADAR_BROKEN_BUILDS:-0}
 for build in "$@"; do
     while read -r name; do
         [ -n "$name" ] || continue
-        report=$(ls "$build"/test-results/"${name#*.}"-*.xml 2>/dev/null | head -1)
-        if [ -z "$report" ]; then
+        # One report per executable, or one per case where a script runs it several times.
+        reports=$(ls "$build"/test-results/"${name#*.}"-*.xml 2>/dev/null)
+        if [ -z "$reports" ]; then
             echo "no report from $name" >&2
             failed=$((failed + 1))
             continue
         fi
-        head=$(grep -m1 '<testsuites' "$report")
-        tests=$(sed -n 's/.* tests="\([0-9]*\)".*/\1/p' <<<"$head")
-        failures=$(sed -n 's/.* failures="\([0-9]*\)".*/\1/p' <<<"$head")
-        errors=$(sed -n 's/.* errors="\([0-9]*\)".*/\1/p' <<<"$head")
-        disabled=$(sed -n 's/.* disabled="\([0-9]*\)".*/\1/p' <<<"$head")
-        skipped=$(grep -c '<skipped' "$report")
-        bad=$((failures + errors))
-        failed=$((failed + bad))
-        passed=$((passed + tests - bad - disabled - skipped))
+        while read -r report; do
+            head=$(grep -m1 '<testsuites' "$report")
+            tests=$(sed -n 's/.* tests="\([0-9]*\)".*/\1/p' <<<"$head")
+            failures=$(sed -n 's/.* failures="\([0-9]*\)".*/\1/p' <<<"$head")
+            errors=$(sed -n 's/.* errors="\([0-9]*\)".*/\1/p' <<<"$head")
+            disabled=$(sed -n 's/.* disabled="\([0-9]*\)".*/\1/p' <<<"$head")
+            skipped=$(grep -c '<skipped' "$report")
+            bad=$((failures + errors))
+            failed=$((failed + bad))
+            passed=$((passed + tests - bad - disabled - skipped))
+        done <<<"$reports"
     done < <(ctest --test-dir "$build" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: *//p')
 done
 echo "$passed passed, $failed failed"

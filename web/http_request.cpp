@@ -121,7 +121,8 @@ std::string HttpRequest(std::string_view url, int method, std::string_view postT
     return response;
 }
 
-std::string FetchUrl(std::string_view url, FetchTimeouts timeouts) {
+std::string FetchUrl(std::string_view url, FetchTimeouts timeouts, FetchAnswer* answer) {
+    if (answer) *answer = {};
     const std::wstring urlW = ToWide(url);
     URL_COMPONENTSW parts{};
     parts.dwStructSize = sizeof(parts);
@@ -161,6 +162,23 @@ std::string FetchUrl(std::string_view url, FetchTimeouts timeouts) {
     bool complete = false;
     std::string body = ReadBody(request.Get(), complete);
     if (!complete) return {};
+    // A connection closed early can read as a clean end (Wine): the declared length tells.
+    DWORD declared = 0;
+    DWORD declaredSize = sizeof(declared);
+    if (HttpQueryInfoW(request.Get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declared, &declaredSize,
+                       nullptr) &&
+        body.size() < declared)
+        return {};
+    if (answer) {
+        DWORD status = 0;
+        DWORD size = sizeof(status);
+        if (HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+            answer->status = status;
+        wchar_t type[256];
+        DWORD typeBytes = sizeof(type);
+        if (HttpQueryInfoW(request.Get(), HTTP_QUERY_CONTENT_TYPE, type, &typeBytes, nullptr))
+            answer->contentType = ToGbk(std::wstring_view(type, typeBytes / sizeof(wchar_t)));
+    }
     return body;
 }
 

@@ -33,8 +33,15 @@ struct FetchTimeouts {
     unsigned receiveMs = kFetchReceiveTimeoutMs;
 };
 
+// What a fetch learnt besides the body: the status code (0 without a response) and the
+// Content-Type line's value.
+struct FetchAnswer {
+    unsigned status = 0;
+    std::string contentType;
+};
+
 // A plain GET of url: the whole response body, or the empty buffer when no complete response could
 // be read (no connection, a time-out, a broken transfer).
-std::string FetchUrl(std::string_view url, FetchTimeouts timeouts = {});
+std::string FetchUrl(std::string_view url, FetchTimeouts timeouts = {}, FetchAnswer* answer = nullptr);
 
 } // namespace radar

@@ -55,6 +55,11 @@ bool BalloonTip::Make() {
     return true;
 }
 
+void BalloonTip::SetFont(HFONT font) {
+    font_ = font;
+    if (tip_ && IsWindow(tip_.Get())) SendMessageW(tip_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
 void BalloonTip::Show(POINT screenPoint, const std::string& text) {
     if (!Make()) return;
     Hide();

@@ -21,8 +21,8 @@ public:
     // The balloon belongs to owner; made at the first Show. It goes with its owner (this object
     // then lets go of its handle), or with this object while the owner is still there.
     void SetOwner(HWND owner) { owner_ = owner; }
-    // The font of the text (not owned; it must outlive the balloon).
-    void SetFont(HFONT font) { font_ = font; }
+    // The font of the text (not owned; it must outlive the balloon, or be replaced first).
+    void SetFont(HFONT font);
     // Shows text (GBK, CR LF between lines) with the balloon's tip at the screen point.
     void Show(POINT screenPoint, const std::string& text);
     void Hide();

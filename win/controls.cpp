@@ -161,6 +161,16 @@ LRESULT CALLBACK TransparentLabelProc(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, FALSE);
+        // An empty label paints nothing: what lies under it (the parent and the siblings there)
+        // is painted again, so the old text goes.
+        if (GetWindowTextLengthW(hwnd) == 0) {
+            if (HWND parent = GetParent(hwnd)) {
+                RECT r;
+                GetWindowRect(hwnd, &r);
+                MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+                RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            }
+        }
         return result;
     }
     case WM_LBUTTONDOWN:

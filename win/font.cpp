@@ -8,8 +8,12 @@
 namespace radar {
 
 FontHandle CreateUiFont(const std::string& face, int pixels96, bool bold) {
+    return CreateUiFontForDpi(face, pixels96, bold, SystemDpi());
+}
+
+FontHandle CreateUiFontForDpi(const std::string& face, int pixels96, bool bold, int dpi) {
     LOGFONTW lf{};
-    lf.lfHeight = -Scale(pixels96); // negative: the character height, not the cell height
+    lf.lfHeight = -ScaleForDpi(pixels96, dpi); // negative: the character height, not the cell height
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = GB2312_CHARSET;
     lf.lfQuality = CLEARTYPE_QUALITY;

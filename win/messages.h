@@ -14,6 +14,14 @@ inline constexpr UINT kMsgDestroySelf = WM_APP + 2;
 // the notification area and greets the user.
 inline constexpr UINT kMsgStartupOnline = WM_APP + 3;
 
+// A page load's outcome for the page control's server window: wParam the load's number,
+// lParam a heap-allocated result that the receiver takes over.
+inline constexpr UINT kMsgPageLoaded = WM_APP + 20;
+
+// A notice feed fetch's text for the main window: wParam which reading and its number, lParam a
+// heap-allocated text that the receiver takes over.
+inline constexpr UINT kMsgFeedText = WM_APP + 21;
+
 // Hot-key ids are handed out from here upward.
 inline constexpr int kFirstHotKeyId = 33001;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/tracking_service/service.h"
+#include "web/html_document.h"
 #include "web/regex_object.h"
 #include "web/text_utils.h"
 
@@ -195,31 +196,28 @@ TEST_F(TrackingServiceTest, NoticeFeedCarriesTheNoticeAndTheLatestVersion) {
     ASSERT_EQ(answer.status, 200);
     std::string feed = Utf8ToGbk(answer.body);
     EXPECT_EQ(TextBetween(feed, "公告：", "-"), "欢迎使用包裹雷达，本地演示服务运行中");
-    EXPECT_EQ(TextBetween(feed, "最新版本：", "-"), "包裹雷达 2.0");
+    EXPECT_EQ(TextBetween(feed, "最新版本：", "-"), "v2.0");
 }
 
-// Inner text of the page's 25th division.
-std::string Division25(const std::string& page) {
-    size_t at = std::string::npos;
-    for (int i = 0; i < 25; ++i) {
-        at = page.find("<div", at == std::string::npos ? 0 : at + 1);
-        if (at == std::string::npos) return {};
-    }
-    size_t open = page.find('>', at);
-    size_t close = page.find("</div>", open);
-    if (open == std::string::npos || close == std::string::npos) return {};
-    return page.substr(open + 1, close - open - 1);
+// The inner HTML of the page's 25th division as the page control serialises it, in GBK.
+std::string Division25Html(const std::string& page) {
+    HtmlDocument doc = HtmlDocument::Parse(page, "text/html; charset=utf-8");
+    std::vector<int> divisions = doc.Elements(doc.Body(), "div");
+    if (divisions.size() < 25) return {};
+    return Utf16ToGbk(doc.InnerHtml(divisions[24]));
 }
 
 TEST_F(TrackingServiceTest, CounterPageHoldsBothCountersInDivision25) {
     Answer answer = Get("/counter.html");
     ASSERT_EQ(answer.status, 200);
-    std::string division = Division25(Utf8ToGbk(answer.body));
-    EXPECT_EQ(TextBetweenAt(division, "id=zxrsts1>", "</LABEL>次"), "321");
-    EXPECT_EQ(TextBetweenAt(division, "id=zxrsts>", "</LABEL>人"), "12");
+    // Lower case and quoted as sent; the page control's serialisation is what the markers match.
+    EXPECT_NE(answer.body.find("<label id=\"zxrsts1\">"), std::string::npos);
+    std::string serialised = Division25Html(answer.body);
+    EXPECT_EQ(TextBetweenAt(serialised, "id=zxrsts1>", "</LABEL>次"), "321");
+    EXPECT_EQ(TextBetweenAt(serialised, "id=zxrsts>", "</LABEL>人"), "12");
 
     Answer heading = Get("/counter.html?state=heading");
-    EXPECT_EQ(Division25(Utf8ToGbk(heading.body)), "目录列表 ");
+    EXPECT_EQ(Division25Html(heading.body), "目录列表 ");
 }
 
 bool IsValidUtf8(const std::string& text) {

@@ -289,6 +289,22 @@ TEST_F(HttpRequestTest, FetchUrlReturnsBody) {
               std::vector<std::string>{std::string("User-Agent: ") + kFetchUserAgent});
 }
 
+TEST_F(HttpRequestTest, FetchUrlReportsStatusAndContentType) {
+    server.Answer(RecordingHttpServer::Response("404 Not Found", "Content-Type: text/html; charset=gbk\r\n", "无"));
+    FetchAnswer answer;
+    EXPECT_EQ(FetchUrl(server.Url("/missing"), {}, &answer), "无");
+    EXPECT_EQ(answer.status, 404u);
+    EXPECT_EQ(answer.contentType, "text/html; charset=gbk");
+}
+
+TEST_F(HttpRequestTest, FetchUrlOfCutOffBodyIsEmpty) {
+    // The connection closes after 5 of the 100 bytes the header promises.
+    server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort");
+    FetchAnswer answer;
+    EXPECT_EQ(FetchUrl(server.Url("/cut"), {}, &answer), "");
+    EXPECT_EQ(answer.status, 0u);
+}
+
 TEST_F(HttpRequestTest, FetchUrlOfRefusedHostIsEmpty) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FetchUrl("http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/feed"), "");

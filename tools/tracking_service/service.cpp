@@ -81,20 +81,23 @@ std::string NoticeFeed() {
            "<title>包裹雷达的日志</title>\n"
            "<item><title>公告：欢迎使用包裹雷达，本地演示服务运行中-2026-12-01</title>"
            "<description>公告：欢迎使用包裹雷达，本地演示服务运行中-2026-12-01</description></item>\n"
-           "<item><title>最新版本：包裹雷达 2.0-2026-11-20</title>"
-           "<description>最新版本：包裹雷达 2.0-2026-11-20</description></item>\n"
+           "<item><title>最新版本：v2.0-2026-11-20</title>"
+           "<description>最新版本：v2.0-2026-11-20</description></item>\n"
            "</channel></rss>\n";
 }
 
-// 25 divisions; the 25th holds the two counters, written as the browser control serializes
-// them (upper-case tag, unquoted id), or only the directory heading.
+// 25 divisions; the 25th holds the two counters, or only the directory heading. Written as pages
+// are written (lower-case tags, quoted attributes, a script, a comment, entities): the program's
+// markers need the upper-case, unquoted serialisation, which its page control must produce.
 std::string CounterPage(bool headingOnly) {
-    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>共享空间</title></head><body>\n";
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>共享空间</title>\n"
+                       "<script type=\"text/javascript\">var shown = '<div>not a division</div>';</script>\n"
+                       "</head><body>\n<!-- <div>not a division either</div> -->\n";
     for (int i = 1; i < 25; ++i)
-        page += "<div class=\"box\">栏目 " + std::to_string(i) + "</div>\n";
+        page += "<div class=\"box\">栏目 " + std::to_string(i) + " &middot; <span>共享</span></div>\n";
     if (headingOnly) return page + "<div>目录列表 </div>\n</body></html>\n";
     return page +
-           "<div>软件已被使用：<LABEL id=zxrsts1>321</LABEL>次 当前在线人数：<LABEL id=zxrsts>12</LABEL>人</div>\n"
+           "<div>软件已被使用：<label id=\"zxrsts1\">321</label>次 当前在线人数：<label id='zxrsts'>12</label>人</div>\n"
            "</body></html>\n";
 }
 
