@@ -47,9 +47,7 @@ void BuildGlobals() {
     if (g_built.exchange(true)) return;
     ProgramGlobals& g = Globals();
     g.skinLibrary = std::make_unique<MemoryLibrary>();
-    g.dialogList = std::make_unique<std::vector<DialogRecord>>();
-    g.memoryDcRegistry = std::make_unique<std::vector<MemoryDcRecord>>();
-    g.controlLists = std::make_unique<std::array<std::vector<ControlRecord>, kControlListCount>>();
+    BuildSkinEngineLists();
     g.appTray = std::make_unique<TrayIcon>();
     g.courierDirectory = std::make_shared<CourierDirectory>();
     g.rowCourierCodes = std::make_unique<TextList>();
@@ -63,9 +61,7 @@ void ExitRoutine() {
     CloseProgramWork();
     ProgramGlobals& g = Globals();
     g.skinLibrary.reset(); // releases its records; a mapped image stays until the process ends
-    g.dialogList.reset();
-    g.memoryDcRegistry.reset();
-    g.controlLists.reset();
+    ClearSkinEngineLists();
     g.appTray.reset(); // the icon was removed before, by the main window's destruction
     g.courierDirectory.reset();
     g.rowCourierCodes.reset();

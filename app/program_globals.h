@@ -25,9 +25,8 @@ using TextList = std::vector<std::string>;
 struct ProgramGlobals {
     // Built in this order (BuildGlobals) and destroyed in this order (ExitRoutine).
     std::unique_ptr<MemoryLibrary> skinLibrary;
-    std::unique_ptr<std::vector<DialogRecord>> dialogList;
-    std::unique_ptr<std::vector<MemoryDcRecord>> memoryDcRegistry;
-    std::unique_ptr<std::array<std::vector<ControlRecord>, kControlListCount>> controlLists;
+    // 2 to 4: DialogList, the memory-DC registry and the nine control lists live in the skin
+    // engine (msgbox/), which boxes on any thread reach under its lock; built and emptied here.
     std::unique_ptr<TrayIcon> appTray;
     // The courier codes with their names, in one locked object that a run's starter thread
     // refills; that thread holds a share of it, so it outlives the exit routine if need be.
