@@ -448,16 +448,9 @@ TEST_F(SkinLibraryTest, CaptionButtonsSendTheWindowItsOwnSystemCommands) {
     EXPECT_EQ(state_.commands[0], static_cast<WPARAM>(SC_CLOSE));
     EXPECT_TRUE(IsWindowVisible(hwnd)); // the window's own procedure decided: it stays
 
-    click(minimise);
-    EXPECT_TRUE(WaitUntil([&] { return state_.commands.size() >= 2 && IsIconic(hwnd); }, 10000));
-    ASSERT_EQ(state_.commands.size(), 2u);
-    EXPECT_EQ(state_.commands[1], static_cast<WPARAM>(SC_MINIMIZE));
-
     // A press that leaves the button before the release sends nothing; one released on the
     // button again does. The mouse's messages as the system sends them while the caption holds
     // the capture.
-    ShowWindow(hwnd, SW_RESTORE);
-    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(hwnd); }, 5000));
     auto clientPoint = [&](POINT screen) {
         ScreenToClient(hwnd, &screen);
         return MAKELPARAM(screen.x, screen.y);
@@ -468,13 +461,18 @@ TEST_F(SkinLibraryTest, CaptionButtonsSendTheWindowItsOwnSystemCommands) {
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(away));
     SendMessageW(hwnd, WM_LBUTTONUP, 0, clientPoint(away));
     EXPECT_NE(GetCapture(), hwnd);
-    EXPECT_EQ(state_.commands.size(), 2u);
+    EXPECT_EQ(state_.commands.size(), 1u);
     SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(away));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(close));
     SendMessageW(hwnd, WM_LBUTTONUP, 0, clientPoint(close));
+    ASSERT_EQ(state_.commands.size(), 2u);
+    EXPECT_EQ(state_.commands[1], static_cast<WPARAM>(SC_CLOSE));
+
+    click(minimise);
+    EXPECT_TRUE(WaitUntil([&] { return state_.commands.size() >= 3 && IsIconic(hwnd); }, 10000));
     ASSERT_EQ(state_.commands.size(), 3u);
-    EXPECT_EQ(state_.commands[2], static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_EQ(state_.commands[2], static_cast<WPARAM>(SC_MINIMIZE));
 }
 
 TEST_F(SkinLibraryTest, AlphaMakesTheWindowLayeredAndAboveTwoFiftyFiveOpaque) {
