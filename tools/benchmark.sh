@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
-# Builds and runs the tracking-run benchmark: one run of 1,000 numbers against the local
-# tracking service answering each request after a fixed delay.
+# Builds and runs the benchmarks.
 #   tools/benchmark.sh [--delay-ms 5] [--numbers 1000]
+#     One tracking run of that many numbers in the real main window under Wine, against the
+#     local tracking service answering each request after the delay: wall time against the
+#     service's total answer time, the longest time without processing messages, peak memory
+#     and each number's time by phase.
+#   tools/benchmark.sh --regex [--repeat 3]
+#     The program's three patterns over well-formed and malformed pages on our own engine,
+#     natively with -O2 (tools/benchmark/regex_benchmark.cpp).
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 delay=5
 numbers=1000
+regex=
+repeat=3
 while [ $# -gt 0 ]; do
     case $1 in
     --delay-ms) delay=$2; shift 2 ;;
     --numbers) numbers=$2; shift 2 ;;
-    *) echo "usage: tools/benchmark.sh [--delay-ms N] [--numbers N]" >&2; exit 2 ;;
+    --regex) regex=1; shift ;;
+    --repeat) repeat=$2; shift 2 ;;
+    *) echo "usage: tools/benchmark.sh [--delay-ms N] [--numbers N] | --regex [--repeat N]" >&2; exit 2 ;;
     esac
 done
 radar_install || exit 1
+if [ -n "$regex" ]; then
+    # Without the sanitizers of the native test build: the engine as the program would run it.
+    mkdir -p "$RADAR_BUILD"
+    out="$RADAR_BUILD/regex_benchmark"
+    g++ -O2 -std=c++20 -I"$RADAR_ROOT" -finput-charset=UTF-8 -fexec-charset=GB18030 -o "$out" \
+        "$RADAR_ROOT/tools/benchmark/regex_benchmark.cpp" "$RADAR_ROOT"/web/regex_object.cpp \
+        "$RADAR_ROOT"/web/regex_own_engine.cpp "$RADAR_ROOT"/web/regex_program.cpp \
+        "$RADAR_ROOT"/web/regex_matcher.cpp "$RADAR_ROOT"/win/code_page.cpp "$RADAR_ROOT"/win/phase_timer.cpp || exit 1
+    exec "$out" --repeat "$repeat"
+fi
 radar_build --target tracking_service tracking_run_benchmark >/dev/null 2>&1 || radar_build || exit 1
 [ -n "${DISPLAY:-}" ] || radar_start_display
 radar_prepare_wine

@@ -5,10 +5,12 @@
 #include "tracking/result_table.h"
 #include "tracking/service_pages.h"
 #include "tracking/status_rules.h"
+#include "tracking/table_frames.h"
 #include "web/regex_object.h"
 #include "web/text_utils.h"
 #include "win/controls.h"
 #include "win/message_pump.h"
+#include "win/phase_timer.h"
 
 namespace radar {
 
@@ -19,13 +21,14 @@ constexpr DWORD kFinishWaitMs = 200;
 class Run {
 public:
     Run(const TrackingRunWindows& windows, const TrackingRunData& data, const TrackingRunHooks& hooks)
-        : w_(windows), d_(data), hooks_(hooks) {}
+        : w_(windows), d_(data), hooks_(hooks), frames_(windows.table) {}
 
     bool Execute();
 
 private:
     // Lets pending messages be processed; false when the windows went away meanwhile.
     bool Breathe() {
+        frames_.Frame();
         ProcessPendingMessages();
         return Alive();
     }
@@ -44,9 +47,11 @@ private:
     TrackingRunData d_;
     TrackingRunHooks hooks_;
     RegexObject regex_;
+    TableFrames frames_;
 };
 
 bool Run::Execute() {
+    ScopedPhase phase(TimePhase::Other);
     // 1. The run's regex object exists from here (made with the object). A run that ended early
     // (the program ending, or an exception) may have left histories behind: they belong to no row.
     d_.historyBuffer->clear();
@@ -59,8 +64,12 @@ bool Run::Execute() {
         CloseHandle(*d_.runThread);
         *d_.runThread = nullptr;
     }
-    ResetCellColours(*d_.cellColours);
-    ClearTable(w_.table);
+    {
+        ScopedPhase writing(TimePhase::TableAndPainting);
+        ResetCellColours(*d_.cellColours);
+        ClearTable(w_.table);
+        frames_.Touched(0);
+    }
     // 6. The box is read again: a handler that ran meanwhile may have changed it.
     std::vector<std::string> numbers;
     for (std::string& number : RunNumbers(GetText(w_.numbersBox))) {
@@ -78,6 +87,7 @@ bool Run::Execute() {
     // 9. The histories, one per row.
     *d_.rowHistories = SplitText(*d_.historyBuffer, kHistorySeparator);
     if (!d_.rowHistories->empty()) d_.historyBuffer->clear();
+    frames_.Finish();
     // 10-11.
     WaitWithMessages(kFinishWaitMs);
     if (!Alive()) return false;
@@ -86,13 +96,18 @@ bool Run::Execute() {
 }
 
 bool Run::QueryOne(int position, const std::string& number) {
-    SetText(w_.statusLine, QueryingStatusText(number));
+    {
+        ScopedPhase writing(TimePhase::TableAndPainting);
+        SetText(w_.statusLine, QueryingStatusText(number));
+    }
     std::string history;
     QueryNumber(number, regex_, *d_.rowCourierCodes, hooks_.windowsAlive);
     if (!Alive()) return false;
     const int matches = regex_.MatchCount();
     if (matches == 0) {
+        ScopedPhase writing(TimePhase::TableAndPainting);
         const int row = AppendTableRow(w_.table);
+        frames_.Touched(row);
         const ResultRow cells = FailureRow(TableRowCount(w_.table), number);
         for (int column = 0; column < kResultColumnCount; ++column)
             SetTableCell(w_.table, row, column, cells[static_cast<size_t>(column)]);
@@ -105,7 +120,9 @@ bool Run::QueryOne(int position, const std::string& number) {
         const std::string status = regex_.SubMatchText(j, 3);
         history += HistoryLine(date, time, status);
         if (j == matches) {
+            ScopedPhase writing(TimePhase::TableAndPainting);
             const int row = AppendTableRow(w_.table);
+            frames_.Touched(row);
             const HistoryRowOutcome outcome = HistoryRow(position, number, date, time, status, CourierName(row));
             if (!Alive()) return false;
             for (int column = 0; column <= 4; ++column)
@@ -125,6 +142,8 @@ bool Run::QueryOne(int position, const std::string& number) {
 // looks the courier name up with messages processed: false when the windows went away there.
 bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
                     const std::string& time, const std::string& status) {
+    ScopedPhase writing(TimePhase::TableAndPainting);
+    frames_.Touched(row);
     if (outcome.effect == StatusEffect::DeliveredColouring)
         ColourRow(*d_.cellColours, w_.owner, w_.table, row, kDeliveredColours);
     if (outcome.effect == StatusEffect::OutForDeliveryAlert && !Alert(row, number, date, time, status)) return false;
@@ -133,6 +152,7 @@ bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string
     if (!outcome.secondAlert) return true;
     if (!Alert(row, number, date, time, status)) return false;
     SetTableCell(w_.table, row, 5, outcome.row[5]);
+    frames_.Touched(row);
     return true;
 }
 

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "web/http_request.h"
 #include "win/handle.h"
 #include "win/message_pump.h"
+#include "win/phase_timer.h"
 
 namespace radar {
 
@@ -17,43 +20,98 @@ struct PendingRequest {
     std::string url;
     int method = 0;
     std::string body;
+    int64_t requestMicroseconds = 0; // the request's own time on the helper thread
     KernelHandle done;
 };
 
-DWORD WINAPI RequestThread(void* parameter) {
-    auto* held = static_cast<std::shared_ptr<PendingRequest>*>(parameter);
-    std::shared_ptr<PendingRequest> request = std::move(*held);
-    delete held;
+void Serve(PendingRequest& request) {
+    const int64_t start = PhaseClockMicroseconds();
     try {
-        request->body = HttpRequest(request->url, request->method);
+        request.body = HttpRequest(request.url, request.method);
     } catch (...) {
-        request->body.clear(); // out of memory: an unusable answer, as a failed request
+        request.body.clear(); // out of memory: an unusable answer, as a failed request
     }
-    SetEvent(request->done.Get());
-    return 0;
+    request.requestMicroseconds = PhaseClockMicroseconds() - start;
+    SetEvent(request.done.Get());
+}
+
+// The helper thread and its queue. Started with the first request and kept: starting a thread
+// for every request costs about as much as a request to a near server. Every request still
+// opens and closes its own handles. The helper holds nothing but the queue, which it shares,
+// so it may outlive everything else when the program ends.
+struct Helper {
+    SRWLOCK lock = SRWLOCK_INIT;
+    std::deque<std::shared_ptr<PendingRequest>> queue;
+    KernelHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    bool running = false;
+};
+
+DWORD WINAPI HelperThread(void* parameter) {
+    auto* held = static_cast<std::shared_ptr<Helper>*>(parameter);
+    std::shared_ptr<Helper> helper = std::move(*held);
+    delete held;
+    for (;;) {
+        WaitForSingleObject(helper->wake.Get(), INFINITE);
+        for (;;) {
+            std::shared_ptr<PendingRequest> request;
+            AcquireSRWLockExclusive(&helper->lock);
+            if (!helper->queue.empty()) {
+                request = std::move(helper->queue.front());
+                helper->queue.pop_front();
+            }
+            ReleaseSRWLockExclusive(&helper->lock);
+            if (!request) break;
+            Serve(*request);
+        }
+    }
+}
+
+// Hands the request to the helper (started when needed); false when there is no helper.
+bool HandOver(const std::shared_ptr<PendingRequest>& request) {
+    // Never destroyed: the helper may still be waiting on it while the program ends.
+    static std::shared_ptr<Helper>* const helper = new std::shared_ptr<Helper>(std::make_shared<Helper>());
+    Helper& h = **helper;
+    if (!h.wake) return false;
+    AcquireSRWLockExclusive(&h.lock);
+    bool ok = h.running;
+    if (!ok) {
+        auto* handedOver = new std::shared_ptr<Helper>(*helper);
+        KernelHandle thread(CreateThread(nullptr, 0, HelperThread, handedOver, 0, nullptr));
+        if (thread)
+            ok = h.running = true;
+        else
+            delete handedOver;
+    }
+    if (ok) h.queue.push_back(request);
+    ReleaseSRWLockExclusive(&h.lock);
+    if (ok) SetEvent(h.wake.Get());
+    return ok;
 }
 
 } // namespace
 
 std::string HttpRequestProcessingMessages(std::string_view url, int method, const std::function<bool()>& keepWaiting) {
+    // The waiting counts as the helper's set-up until the helper's own request time is known.
+    ScopedPhase phase(TimePhase::ThreadSetUp);
+    const int64_t setUpBefore = CurrentPhaseTotals().Of(TimePhase::ThreadSetUp);
     auto request = std::make_shared<PendingRequest>();
+    auto answer = [&] {
+        const int64_t waited = CurrentPhaseTotals().Of(TimePhase::ThreadSetUp) - setUpBefore;
+        MovePhaseTime(TimePhase::ThreadSetUp, TimePhase::Requests, std::min(waited, request->requestMicroseconds));
+        return std::move(request->body);
+    };
     request->url = std::string(url);
     request->method = method;
     request->done.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!request->done) return HttpRequest(url, method);
 
-    auto* handedOver = new std::shared_ptr<PendingRequest>(request);
-    KernelHandle thread(CreateThread(nullptr, 0, RequestThread, handedOver, 0, nullptr));
-    if (!thread) {
-        delete handedOver;
-        return HttpRequest(url, method);
-    }
+    if (!HandOver(request)) return HttpRequest(url, method);
     HANDLE done = request->done.Get();
     for (;;) {
         DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woke == WAIT_OBJECT_0) return std::move(request->body);
+        if (woke == WAIT_OBJECT_0) return answer();
         ProcessPendingMessages();
-        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return std::move(request->body);
+        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return answer();
         if (keepWaiting && !keepWaiting()) return {};
     }
 }

@@ -19,7 +19,8 @@ public:
     virtual ~RegexEngine() = default;
 
     virtual std::unique_ptr<RegexEngine> Clone() const = 0;
-    virtual bool IsStandard() const = 0;
+    // True for our own engine, false for the system's VBScript.RegExp.
+    virtual bool IsOwn() const = 0;
     // True when the pattern ran over the subject and a match collection came back.
     virtual bool Ran() const = 0;
     virtual std::u16string Pattern() const = 0;

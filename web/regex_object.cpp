@@ -3,8 +3,9 @@
 #include <atomic>
 
 #include "web/regex_engine.h"
-#include "web/regex_std_engine.h"
+#include "web/regex_own_engine.h"
 #include "win/code_page.h"
+#include "win/phase_timer.h"
 
 #ifdef _WIN32
 #include "web/regex_vbscript_engine.h"
@@ -15,12 +16,19 @@ namespace radar {
 
 namespace {
 
-std::atomic<bool> g_forceStandardEngine{false};
+std::atomic<bool> g_forceOwnEngine{false};
 
 // The byte offset in the GBK subject of UTF-16 unit 'unit': the length of the prefix before it.
 int GbkOffset(std::u16string_view subjectW, int unit) {
     if (unit <= 0) return 0;
     return static_cast<int>(Utf16ToGbk(subjectW.substr(0, static_cast<size_t>(unit))).size());
+}
+
+// The GBK text of a match or group: ASCII directly (dates, times, codes), the rest converted.
+std::string MatchedText(std::u16string_view text) {
+    for (char16_t unit : text)
+        if (unit >= 0x80) return Utf16ToGbk(text);
+    return std::string(text.begin(), text.end());
 }
 
 std::u16string ReplaceQuoteMarks(std::u16string_view pattern) {
@@ -38,8 +46,8 @@ std::u16string ReplaceQuoteMarks(std::u16string_view pattern) {
 
 } // namespace
 
-void ForceStandardRegexEngine(bool force) {
-    g_forceStandardEngine = force;
+void ForceOwnRegexEngine(bool force) {
+    g_forceOwnEngine = force;
 }
 
 RegexObject::RegexObject() {
@@ -76,6 +84,7 @@ RegexObject RegexObject::Clone() const {
 
 bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive, bool multiline,
                          bool global, bool quote) {
+    ScopedPhase phase(TimePhase::PatternMatching);
     engine_.reset();
     EnsureCom();
     std::u16string patternW = GbkToUtf16(pattern);
@@ -83,58 +92,63 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject, boo
     subjectW_ = GbkToUtf16(subject);
     RegexOptions options{!caseSensitive, multiline, global};
 #ifdef _WIN32
-    if (!g_forceStandardEngine) engine_ = RunVbscriptRegex(patternW, subjectW_, options);
+    if (!g_forceOwnEngine) engine_ = RunVbscriptRegex(patternW, subjectW_, options);
 #endif
-    if (!engine_) engine_ = RunStdRegex(patternW, subjectW_, options);
+    if (!engine_) engine_ = RunOwnRegex(patternW, subjectW_, options);
     return engine_->Ran();
 }
 
 std::string RegexObject::GetPattern() const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     return engine_ ? Utf16ToGbk(engine_->Pattern()) : std::string();
 }
 
 std::string RegexObject::Replace(std::string_view replacement) const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     if (!engine_ || !engine_->Ran()) return {};
     return Utf16ToGbk(engine_->Replace(subjectW_, GbkToUtf16(replacement)));
 }
 
 int RegexObject::MatchCount() const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     return engine_ && engine_->Ran() ? engine_->MatchCount() : 0;
 }
 
 std::string RegexObject::MatchText(int match, int* position) const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     if (position) *position = -1;
     std::u16string value;
     int first = 0;
     if (match < 1 || !engine_ || !engine_->Match(match - 1, value, first)) return {};
     if (position) *position = GbkOffset(subjectW_, first);
-    return Utf16ToGbk(value);
+    return MatchedText(value);
 }
 
 std::string RegexObject::SubMatchText(int match, int group, int* position) const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     if (position) *position = -1;
     std::u16string value, whole;
     int first = 0;
     int start = -1;
-    if (match < 1 || group < 1 || !engine_ || !engine_->Match(match - 1, whole, first) ||
-        !engine_->Group(match - 1, group - 1, value, start))
-        return {};
+    if (match < 1 || group < 1 || !engine_ || !engine_->Group(match - 1, group - 1, value, start)) return {};
     if (position) {
+        if (!engine_->Match(match - 1, whole, first)) return {};
         if (start < 0) {
             size_t found = subjectW_.find(value, static_cast<size_t>(first));
             start = found == std::u16string::npos ? first : static_cast<int>(found);
         }
         *position = GbkOffset(subjectW_, start);
     }
-    return Utf16ToGbk(value);
+    return MatchedText(value);
 }
 
 int RegexObject::SubMatchCount() const {
+    ScopedPhase phase(TimePhase::PatternMatching);
     return engine_ ? engine_->GroupCount(0) : 0;
 }
 
-bool RegexObject::RunsOnStandardEngine() const {
-    return engine_ && engine_->IsStandard();
+bool RegexObject::RunsOnOwnEngine() const {
+    return engine_ && engine_->IsOwn();
 }
 
 } // namespace radar

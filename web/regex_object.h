@@ -6,7 +6,8 @@
 //
 // On Windows each Create drives the system's VBScript.RegExp object; where that object cannot
 // be made (VBScript is being retired from Windows) and in the native build, the same pattern
-// runs on the standard library's ECMAScript engine, adjusted to read and match as VBScript does.
+// runs on our own engine (web/regex_own_engine.h), which reads and matches as VBScript does in
+// time linear in the subject.
 //
 // An object belongs to the thread that made it: making it initialises COM there, Release (or
 // the destructor) un-initialises it once.
@@ -54,8 +55,8 @@ public:
     // Number of groups of the first match; 0 when there is no match.
     int SubMatchCount() const;
 
-    // For tests: whether the last Create ran on the standard library's engine.
-    bool RunsOnStandardEngine() const;
+    // For tests: whether the last Create ran on our own engine.
+    bool RunsOnOwnEngine() const;
 
 private:
     struct CloneTag {};
@@ -69,8 +70,8 @@ private:
     std::u16string subjectW_;
 };
 
-// For tests: makes every later Create in the process use the standard library's engine even
-// where VBScript.RegExp is available, so one test table can run on both engines.
-void ForceStandardRegexEngine(bool force);
+// For tests: makes every later Create in the process use our own engine even where
+// VBScript.RegExp is available, so one test table can run on both engines.
+void ForceOwnRegexEngine(bool force);
 
 } // namespace radar

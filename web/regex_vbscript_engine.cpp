@@ -15,7 +15,7 @@ public:
     std::unique_ptr<RegexEngine> Clone() const override {
         return std::make_unique<VbscriptRegexEngine>(regexp_, matches_);
     }
-    bool IsStandard() const override { return false; }
+    bool IsOwn() const override { return false; }
     bool Ran() const override { return matches_ != nullptr; }
 
     std::u16string Pattern() const override {

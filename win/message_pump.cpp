@@ -1,5 +1,7 @@
 #include "win/message_pump.h"
 
+#include "win/phase_timer.h"
+
 namespace radar {
 
 namespace {
@@ -19,12 +21,15 @@ void EnableDialogKeys(HWND topLevel) {
 }
 
 void DispatchUiMessage(MSG& msg) {
+    const bool painting = msg.message == WM_PAINT || msg.message == WM_NCPAINT || msg.message == WM_ERASEBKGND;
+    ScopedPhase phase(painting ? TimePhase::TableAndPainting : TimePhase::Messages);
     if (HandledAsDialogKey(msg)) return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
 }
 
 void ProcessPendingMessages() {
+    ScopedPhase phase(TimePhase::Messages);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

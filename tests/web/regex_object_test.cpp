@@ -1,5 +1,5 @@
 // RegexObject over GBK text, run on every engine the platform has: under Windows (Wine) the
-// system's VBScript.RegExp and the standard library's engine, natively the standard one only.
+// system's VBScript.RegExp and our own engine, natively our own only.
 #include "web/regex_object.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "web/regex_std_engine.h"
+#include "web/regex_own_engine.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,17 +19,17 @@
 namespace radar {
 namespace {
 
-enum class Engine { VBScript, Standard };
+enum class Engine { VBScript, Own };
 
 std::string EngineName(const testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::VBScript ? "VBScript" : "Standard";
+    return info.param == Engine::VBScript ? "VBScript" : "Own";
 }
 
 std::vector<Engine> AvailableEngines() {
 #ifdef _WIN32
-    return {Engine::VBScript, Engine::Standard};
+    return {Engine::VBScript, Engine::Own};
 #else
-    return {Engine::Standard};
+    return {Engine::Own};
 #endif
 }
 
@@ -47,14 +47,14 @@ bool OnWineVbscript(Engine engine) {
 
 class RegexEngineTest : public testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override { ForceStandardRegexEngine(GetParam() == Engine::Standard); }
-    void TearDown() override { ForceStandardRegexEngine(false); }
+    void SetUp() override { ForceOwnRegexEngine(GetParam() == Engine::Own); }
+    void TearDown() override { ForceOwnRegexEngine(false); }
 
     // Create, and check that the engine under test is the one that ran.
     bool Run(RegexObject& regex, std::string_view pattern, std::string_view subject, bool caseSensitive = false,
              bool multiline = true, bool global = true, bool quote = false) {
         bool ok = regex.Create(pattern, subject, caseSensitive, multiline, global, quote);
-        EXPECT_EQ(regex.RunsOnStandardEngine(), GetParam() == Engine::Standard) << "the wrong engine ran";
+        EXPECT_EQ(regex.RunsOnOwnEngine(), GetParam() == Engine::Own) << "the wrong engine ran";
         return ok;
     }
 };
@@ -366,41 +366,159 @@ TEST_P(RegexEngineTest, LongLineDoesNotExhaustTheStack) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegexEngineTest, testing::ValuesIn(AvailableEngines()), EngineName);
 
-TEST(RegexPatternTranslation, ReadsVbscriptSyntax) {
-    struct Case {
-        const char16_t* pattern;
-        const wchar_t* translated;
-    } cases[] = {
-        {u"a.b", L"a[^\\n]b"},                // the dot leaves CR to be matched
-        {u"a.*?b{2}c", L"a[^\\n]*?b{2}c"},    // quantifiers stay
-        {u"[.]", L"[.]"},                     // a dot in a class is a dot
-        {u"\\[{\"x", L"\\[\\{\"x"},           // a brace that starts no quantifier
-        {u"a{2,}b{1,3}", L"a{2,}b{1,3}"},     // quantifiers stay
-        {u"\\u4e2d\\u4e", L"\\u4e2du4e"},     // a short \u is the letter u
-        {u"\\x41\\xg", L"\\x41xg"},           // a short \x is the letter x
-        {u"(a)\\1\\2", L"(a)(?:\\1)\\u0002"}, // \2 before a second group: octal
-        {u"(a)\\12", L"(a)(?:\\1)2"},         // one group: \1 and the digit 2
-        {u"\\0\\101", L"\\u0000\\u0041"},     // octal escapes
-        {u"\\cJ\\c1", L"\\u000A\\\\c1"},      // control letter; a lone \c is a backslash
-        {u"[[:a:]]", L"[\\[:a:]]"},           // no POSIX classes
-        {u"[\\d-z]", L"[\\d\\-z]"},           // a hyphen next to \d stands for itself
-        {u"[\\b]", L"[\\u0008]"},             // backspace in a class
-        {u"\\z\\#\\\"", L"z#\""},             // identity escapes
-        {u"\\-\\/\\.", L"\\-\\/\\."},         // escaped syntax characters stay escaped
-        {u"[]a]", L"[]a]"},                   // an empty class, then a]
+// Our own engine directly, over UTF-16 text: the points of VBScript's syntax that an
+// ECMAScript reader takes otherwise, each with a subject that shows how it was read.
+struct SyntaxCase {
+    const char16_t* pattern;
+    std::u16string subject;
+    std::optional<std::u16string> firstMatch; // none: no match
+};
+
+std::optional<std::u16string> FirstOwnMatch(std::u16string_view pattern, std::u16string_view subject,
+                                            bool ignoreCase = false) {
+    auto engine = RunOwnRegex(pattern, subject, RegexOptions{ignoreCase, true, true});
+    EXPECT_TRUE(engine->Ran()) << "rejected";
+    std::u16string value;
+    int first = 0;
+    if (!engine->Match(0, value, first)) return std::nullopt;
+    return value;
+}
+
+TEST(OwnRegexSyntax, ReadsVbscriptSyntax) {
+    const SyntaxCase cases[] = {
+        {u"a.b", u"a\nb a\rb", u"a\rb"},                                     // the dot leaves only the line feed out
+        {u"a.*?b{2}c", u"axbbc", u"axbbc"},                                  // quantifiers
+        {u"[.]", u"a.", u"."},                                               // a dot in a class is a dot
+        {u"\\[{\"x", u"[{\"x", u"[{\"x"},                                    // a brace that starts no quantifier
+        {u"a{2,}b{1,3}", u"aaabbbb", u"aaabbb"},                             // counted quantifiers
+        {u"\\u4e2d\\u4e", u"\u4e2du4e", u"\u4e2du4e"},                       // a short \\u is the letter u
+        {u"\\x41\\xg", u"Axg", u"Axg"},                                      // a short \\x is the letter x
+        {u"(a)\\1\\2", u"aa\x02", u"aa\x02"},                                // \\2 before a second group: octal
+        {u"(a)\\12", u"aa2", u"aa2"},                                        // one group: \\1 and the digit 2
+        {u"\\0\\101", std::u16string(u"\0A", 2), std::u16string(u"\0A", 2)}, // octal escapes
+        {u"\\cJ\\c1", u"\n\\c1", u"\n\\c1"}, // control letter; a lone \\c is a backslash
+        {u"[[:a:]]", u"a]", u"a]"},          // no POSIX classes: "[", ":", "a", then "]"
+        {u"[\\d-z]+", u"m-9z", u"-9z"},      // a hyphen next to \\d stands for itself
+        {u"[\\b]", u"a\bb", u"\b"},          // backspace in a class
+        {u"\\z\\#\\\"", u"z#\"", u"z#\""},   // identity escapes
+        {u"\\-\\/\\.", u"-/.", u"-/."},      // escaped syntax characters
+        {u"[]a]", u"a]", std::nullopt},      // an empty class, then "a]": it matches nothing
+        {u"[^]a]", u"\na]", u"\na]"},        // "[^]" is anything, the line feed too
+        {u"[\\u4e00-\\u9fa5]+", u"ab\u4e2d\u6587c", u"\u4e2d\u6587"},
+        {u"x{y}", u"x{y}", u"x{y}"},
+        {u"(?:ab)+", u"ababa", u"abab"}, // a group that captures nothing
+        {u"a(?=b)", u"acab", u"a"},      // lookahead
+        {u"a(?!b)", u"abac", u"a"},
+        {u"\\bb\\w", u"ab bc", u"bc"}, // word edges
+        {u"\\Bb", u"b ab", u"b"},
     };
-    for (const Case& c : cases) {
-        std::optional<std::wstring> translated = TranslateRegexPattern(c.pattern);
-        ASSERT_TRUE(translated.has_value()) << std::wstring(c.translated);
-        EXPECT_EQ(*translated, c.translated) << std::wstring(c.translated);
+    for (const SyntaxCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern, c.pattern + std::char_traits<char16_t>::length(c.pattern)));
+        EXPECT_EQ(FirstOwnMatch(c.pattern, c.subject, false), c.firstMatch);
     }
 }
 
-TEST(RegexPatternTranslation, RejectsQuantifiedQuantifiers) {
-    for (const char16_t* pattern : {u"a**", u"a+*", u"a{2}*", u"a*??", u"a?{2}"})
-        EXPECT_FALSE(TranslateRegexPattern(pattern).has_value());
-    for (const char16_t* pattern : {u"a*?", u"a+?b??", u"a{2,3}?", u"a\\**"})
-        EXPECT_TRUE(TranslateRegexPattern(pattern).has_value());
+TEST(OwnRegexSyntax, RejectsWhatVbscriptRejects) {
+    for (const char16_t* pattern : {u"a**", u"a+*", u"a{2}*", u"a*??", u"a?{2}", u"*a", u"a|*", u"(abc", u"abc)",
+                                    u"[abc", u"\\", u"a{3,2}", u"[z-a]", u"(?<a)", u"^*", u"\\b+"})
+        EXPECT_FALSE(RunOwnRegex(pattern, u"abc", RegexOptions{})->Ran())
+            << std::string(pattern, pattern + std::char_traits<char16_t>::length(pattern));
+    for (const char16_t* pattern : {u"a*?", u"a+?b??", u"a{2,3}?", u"a\\**", u"a{,2}", u"a|", u"()", u"]"})
+        EXPECT_TRUE(RunOwnRegex(pattern, u"abc", RegexOptions{})->Ran())
+            << std::string(pattern, pattern + std::char_traits<char16_t>::length(pattern));
+}
+
+// Patterns that crashed or hung the engine before ours: each ends at once, refused as a
+// pattern that does not compile where its program could not be bounded.
+TEST(OwnRegexBounds, HostilePatternsEndAtOnce) {
+    ForceOwnRegexEngine(true);
+    {
+        RegexObject regex; // an empty group ten thousand times: a long program, still bounded
+        EXPECT_TRUE(regex.Create("(){9999}", "a"));
+        EXPECT_EQ(regex.MatchCount(), 2);
+    }
+    {
+        RegexObject regex; // a thousand groups inside each other: too deep to compile
+        const std::string nested = std::string(1000, '(') + "a" + std::string(1000, ')');
+        EXPECT_FALSE(regex.Create(nested, "aaa"));
+        EXPECT_EQ(regex.MatchCount(), 0);
+    }
+    {
+        RegexObject regex; // nested stars: exponential for a backtracker, linear here
+        EXPECT_TRUE(regex.Create("(.(a*)*)+!", std::string(18, 'x')));
+        EXPECT_EQ(regex.MatchCount(), 0);
+        EXPECT_TRUE(regex.Create("(.(a*)*)+!", std::string(100000, 'x') + "!"));
+        EXPECT_EQ(regex.MatchCount(), 1);
+        EXPECT_EQ(regex.SubMatchText(1, 1), "x");
+    }
+    for (const char* huge : {"(a{1000}){1000}", "a{100000000}", "((a{100}){100}){100}"}) {
+        RegexObject regex; // counted repetitions that would write out too long a program
+        EXPECT_FALSE(regex.Create(huge, "aaa")) << huge;
+    }
+    {
+        RegexObject regex; // more nesting than allowed, but in sequence: fine
+        std::string many;
+        for (int i = 0; i < 300; ++i)
+            many += "(a)";
+        EXPECT_TRUE(regex.Create(many, std::string(300, 'a')));
+        EXPECT_EQ(regex.SubMatchText(1, 300), "a");
+    }
+    ForceOwnRegexEngine(false);
+}
+
+// A search that runs past its step budget found nothing; within it, the same pattern matches.
+TEST(OwnRegexBounds, SearchPastItsBudgetFindsNothing) {
+    regex::SearchLimits tight;
+    tight.maxSteps = 100000;
+    // A back-reference needs the backtracker, which takes exponential time on this subject.
+    const std::u16string subject = std::u16string(30, u'a') + u"c";
+    auto stopped = RunOwnRegex(u"^(a+)+\\1$", subject, RegexOptions{}, {}, tight);
+    EXPECT_TRUE(stopped->Ran());
+    EXPECT_EQ(stopped->MatchCount(), 0);
+    auto found = RunOwnRegex(u"^(a+)+\\1$", u"aaaa", RegexOptions{}, {}, tight);
+    EXPECT_EQ(found->MatchCount(), 1);
+    // The linear machine on a long subject within the default budget.
+    auto linear = RunOwnRegex(u"(a|b)*c", std::u16string(200000, u'a'), RegexOptions{});
+    EXPECT_TRUE(linear->Ran());
+    EXPECT_EQ(linear->MatchCount(), 0);
+    auto overBudget = RunOwnRegex(u"(a|b)*c", std::u16string(200000, u'a'), RegexOptions{}, {}, tight);
+    EXPECT_TRUE(overBudget->Ran());
+    EXPECT_EQ(overBudget->MatchCount(), 0);
+}
+
+// Matches, groups and positions as the Pike-style machine gives them, against the
+// backtracking matcher on the same programs (a back-reference to group 0 is never taken, but
+// makes the program need the backtracker).
+TEST(OwnRegexBounds, BothMatchersAgree) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"<b>(.*?)</b>", u"<b>1</b><b>2</b>"},
+        {u"(a|ab)(c|bcd)(d*)", u"abcd"},
+        {u"([a-z]+)@([a-z]+)", u"x a@b c@d"},
+        {u"(a*)+b", u"aaab"},
+        {u"x(y)?z|x", u"xz xyz x"},
+    };
+    for (auto [pattern, subject] : cases) {
+        SCOPED_TRACE(std::string(pattern, pattern + std::char_traits<char16_t>::length(pattern)));
+        auto pike = RunOwnRegex(pattern, subject, RegexOptions{});
+        auto back = RunOwnRegex(std::u16string(pattern) + u"(?=)", subject, RegexOptions{});
+        ASSERT_EQ(pike->MatchCount(), back->MatchCount());
+        for (int m = 0; m < pike->MatchCount(); ++m) {
+            std::u16string a, b;
+            int firstA = 0, firstB = 0;
+            ASSERT_TRUE(pike->Match(m, a, firstA) && back->Match(m, b, firstB));
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(firstA, firstB);
+            for (int g = 0; g < pike->GroupCount(m); ++g) {
+                int startA = -1, startB = -1;
+                const bool inA = pike->Group(m, g, a, startA);
+                const bool inB = back->Group(m, g, b, startB);
+                EXPECT_EQ(inA, inB) << g;
+                if (inA && inB) {
+                    EXPECT_EQ(startA, startB) << g;
+                }
+            }
+        }
+    }
 }
 
 #ifdef _WIN32
@@ -467,7 +585,7 @@ TEST(RegexObjectCom, RunsInAMultithreadedApartmentToo) {
         {
             RegexObject regex;
             ok = regex.Create(kLettersPattern, "1ab") && regex.SubMatchText(1, 1) == "ab";
-            standard = regex.RunsOnStandardEngine();
+            standard = regex.RunsOnOwnEngine();
         }
         CoUninitialize();
     });
@@ -482,7 +600,7 @@ TEST(RegexObjectCom, FallsBackToTheStandardEngineWhereVbscriptCannotBeMade) {
         RegexObject regex;
         CoUninitialize(); // COM taken down behind the object's back: no VBScript.RegExp now
         ok = regex.Create(kLettersPattern, "1ab") && regex.SubMatchText(1, 1) == "ab";
-        standard = regex.RunsOnStandardEngine();
+        standard = regex.RunsOnOwnEngine();
         CoInitialize(nullptr); // for the object's own un-initialisation
     });
     thread.join();

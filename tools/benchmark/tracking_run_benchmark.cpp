@@ -5,7 +5,9 @@
 //   tracking_run_benchmark.exe --service URL --delay-ms N [--numbers N]
 #include <windows.h>
 #include <psapi.h>
+#include <wininet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "win/code_page.h"
 #include "win/controls.h"
 #include "win/message_pump.h"
+#include "win/phase_timer.h"
 
 namespace {
 
@@ -40,6 +43,42 @@ std::string DemoNumber(int i) {
     else
         std::snprintf(number, sizeof(number), "2000000000%d", known - 20 == 2 ? 3 : known - 20);
     return number;
+}
+
+// Opening and closing a request's three WinInet handles without sending anything: the part of
+// every request that is its session set-up.
+double HandleSetUpMs(const std::string& service) {
+    const std::wstring host = L"127.0.0.1";
+    const int port = std::atoi(service.substr(service.rfind(':') + 1).c_str());
+    constexpr int kRounds = 20;
+    const auto start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        HINTERNET internet = InternetOpenW(L"probe", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+        HINTERNET connection = InternetConnectW(internet, host.c_str(), static_cast<INTERNET_PORT>(port), nullptr,
+                                                nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+        HINTERNET request = HttpOpenRequestW(connection, L"POST", L"/autonumber/auto?num=1", L"HTTP/1.1", nullptr,
+                                             nullptr, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE, 0);
+        if (request) InternetCloseHandle(request);
+        if (connection) InternetCloseHandle(connection);
+        if (internet) InternetCloseHandle(internet);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kRounds;
+}
+
+void PrintBreakdown(const radar::PhaseTotals& totals, double handleSetUpMs, int count, double wallS) {
+    using radar::TimePhase;
+    auto perNumber = [&](TimePhase phase) { return totals.Of(phase) / 1000.0 / count; };
+    // Two requests a number; their handles' set-up is part of each request's own time.
+    const double sessionMs = std::min(2 * handleSetUpMs, perNumber(TimePhase::Requests));
+    std::printf("per number (ms):\n");
+    std::printf("  requests (sending, answer, reading)  %7.2f\n", perNumber(TimePhase::Requests) - sessionMs);
+    std::printf("  session set-up (handles, estimated)  %7.2f\n", sessionMs);
+    std::printf("  helper thread set-up and wake-up     %7.2f\n", perNumber(TimePhase::ThreadSetUp));
+    std::printf("  pattern matching                     %7.2f\n", perNumber(TimePhase::PatternMatching));
+    std::printf("  table writes and painting            %7.2f\n", perNumber(TimePhase::TableAndPainting));
+    std::printf("  message processing                   %7.2f\n", perNumber(TimePhase::Messages));
+    std::printf("  other                                %7.2f\n", perNumber(TimePhase::Other));
+    std::printf("  wall                                 %7.2f\n", wallS * 1000.0 / count);
 }
 
 int Run(int argc, wchar_t** argv) {
@@ -85,10 +124,12 @@ int Run(int argc, wchar_t** argv) {
     for (int i = 0; i < kProbes; ++i)
         radar::HttpRequest(getProbe, 0);
     const double getMs = std::chrono::duration<double, std::milli>(Clock::now() - getStart).count() / kProbes;
-    std::printf("direct POST %.1f ms, direct GET %.1f ms\n", directMs, getMs);
+    const double handleSetUpMs = HandleSetUpMs(service);
+    std::printf("direct POST %.1f ms, direct GET %.1f ms, handles alone %.1f ms\n", directMs, getMs, handleSetUpMs);
 
-    // Another thread asks the window for a reply every millisecond or so and keeps the longest
-    // wait for one: that is how long the window went without processing messages.
+    // Another thread asks the window for a reply every 5 ms or so and keeps the longest wait for
+    // one: that is how long the window went without processing messages. (Asking more often
+    // wakes the window so often that the asking itself takes a share of the run's time.)
     std::atomic<bool> stop{false};
     std::atomic<long long> longestUs{0};
     HWND hwnd = window.Hwnd();
@@ -99,15 +140,17 @@ int Run(int argc, wchar_t** argv) {
             SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
             const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
             if (us > longestUs) longestUs = us;
-            Sleep(1);
+            Sleep(5);
         }
     });
 
     const auto start = Clock::now();
+    radar::StartPhaseTotals();
     SendMessageW(window.Control(radar::MainId::按钮_查一下), BM_CLICK, 0, 0);
     const bool done =
         radar::WaitUntil([&] { return !window.RunInProgress() && radar::GetText(status) == finished; }, 3600 * 1000);
     const double wallS = std::chrono::duration<double>(Clock::now() - start).count();
+    const radar::PhaseTotals totals = radar::CurrentPhaseTotals();
     stop = true;
     std::atomic<bool> watcherDone{false};
     std::thread joiner([&] {
@@ -130,6 +173,7 @@ int Run(int argc, wchar_t** argv) {
     std::printf("longest time without processing messages: %.1f ms\n", longestUs / 1000.0);
     std::printf("peak working set: %.1f MiB, peak private bytes: %.1f MiB\n", memory.PeakWorkingSetSize / 1048576.0,
                 memory.PeakPagefileUsage / 1048576.0);
+    PrintBreakdown(totals, handleSetUpMs, count, wallS);
     DeleteFileW(radar::ToWide(radar::NumberListPath()).c_str());
     return done && rows == count ? 0 : 1;
 }

@@ -1,0 +1,76 @@
+#include "win/phase_timer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace radar {
+
+namespace {
+
+struct PhaseState {
+    std::atomic<std::thread::id> thread{};
+    TimePhase current = TimePhase::Other;
+    int64_t since = 0;
+    PhaseTotals totals;
+};
+
+PhaseState& State() {
+    static PhaseState state;
+    return state;
+}
+
+bool OnCountingThread() {
+    return State().thread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+// Adds the time since the last switch to the current phase and makes 'next' current.
+void SwitchTo(TimePhase next) {
+    PhaseState& s = State();
+    const int64_t now = PhaseClockMicroseconds();
+    s.totals.microseconds[static_cast<size_t>(s.current)] += now - s.since;
+    s.since = now;
+    s.current = next;
+}
+
+} // namespace
+
+int64_t PhaseClockMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+ScopedPhase::ScopedPhase(TimePhase phase) : outer_(TimePhase::Other), counting_(OnCountingThread()) {
+    if (!counting_) return;
+    outer_ = State().current;
+    SwitchTo(phase);
+}
+
+ScopedPhase::~ScopedPhase() {
+    if (counting_) SwitchTo(outer_);
+}
+
+void StartPhaseTotals() {
+    PhaseState& s = State();
+    s.totals = PhaseTotals{};
+    s.current = TimePhase::Other;
+    s.since = PhaseClockMicroseconds();
+    s.thread = std::this_thread::get_id();
+}
+
+PhaseTotals CurrentPhaseTotals() {
+    if (OnCountingThread()) SwitchTo(State().current);
+    return State().totals;
+}
+
+void MovePhaseTime(TimePhase from, TimePhase to, int64_t microseconds) {
+    if (!OnCountingThread()) return;
+    SwitchTo(State().current);
+    auto& totals = State().totals.microseconds;
+    const int64_t moved = std::clamp<int64_t>(microseconds, 0, totals[static_cast<size_t>(from)]);
+    totals[static_cast<size_t>(from)] -= moved;
+    totals[static_cast<size_t>(to)] += moved;
+}
+
+} // namespace radar
