@@ -415,20 +415,27 @@ TEST_F(SkinLibraryTest, CaptionButtonsSendTheWindowItsOwnSystemCommands) {
     const Skin skin = LoadSkin(20);
     ASSERT_EQ(TheLibrary().Attach(skin.file), 1);
     HWND hwnd = MakeWindow();
-    // Where the caption answers "close" and "minimise": right to left along the caption.
+    // Where the caption answers "close" and "minimise": right to left along the caption. Kept
+    // relative to the window, which the window manager may still move.
     RECT window;
     GetWindowRect(hwnd, &window);
     const POINT mid = CaptionPoint(hwnd, 0, 0);
     const int captionY = (window.top + mid.y) / 2 + 1;
-    POINT close{}, minimise{};
+    POINT closeOffset{}, minimiseOffset{};
     for (int x = window.right - 2; x > window.left + 40; --x) {
         LRESULT hit = SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, captionY));
-        if (hit == HTCLOSE && !close.x) close = {x - 4, captionY};
-        if (hit == HTMINBUTTON && !minimise.x) minimise = {x - 4, captionY};
+        if (hit == HTCLOSE && !closeOffset.x) closeOffset = {x - 4 - window.left, captionY - window.top};
+        if (hit == HTMINBUTTON && !minimiseOffset.x) minimiseOffset = {x - 4 - window.left, captionY - window.top};
     }
-    ASSERT_TRUE(close.x) << "no close button on the caption";
-    ASSERT_TRUE(minimise.x) << "no minimise button on the caption";
+    ASSERT_TRUE(closeOffset.x) << "no close button on the caption";
+    ASSERT_TRUE(minimiseOffset.x) << "no minimise button on the caption";
     EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(window.left + 200, captionY)), HTCAPTION);
+    auto onScreen = [&](POINT offset) {
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        return POINT{now.left + offset.x, now.top + offset.y};
+    };
+    const POINT awayOffset = {200, captionY - window.top};
 
     auto click = [&](POINT at) {
         SetCursorPos(at.x, at.y);
@@ -440,41 +447,47 @@ TEST_F(SkinLibraryTest, CaptionButtonsSendTheWindowItsOwnSystemCommands) {
         SendInput(2, input, sizeof(INPUT));
     };
     // Hot look of the close button before the click.
-    SetCursorPos(close.x, close.y);
-    EXPECT_EQ(Hex(WaitForPixel(close, skin.Colour(skin::CloseButtonHot), 90)), Hex(skin.Colour(skin::CloseButtonHot)));
-    click(close);
+    COLORREF seen = CLR_INVALID;
+    WaitUntil(
+        [&] {
+            const POINT close = onScreen(closeOffset);
+            SetCursorPos(close.x, close.y);
+            seen = ScreenPixel(close);
+            return Near(seen, skin.Colour(skin::CloseButtonHot), 90);
+        },
+        10000);
+    EXPECT_EQ(Hex(seen), Hex(skin.Colour(skin::CloseButtonHot)));
+    click(onScreen(closeOffset));
     EXPECT_TRUE(WaitUntil([&] { return !state_.commands.empty(); }, 10000));
     ASSERT_EQ(state_.commands.size(), 1u);
     EXPECT_EQ(state_.commands[0], static_cast<WPARAM>(SC_CLOSE));
     EXPECT_TRUE(IsWindowVisible(hwnd)); // the window's own procedure decided: it stays
 
-    click(minimise);
-    EXPECT_TRUE(WaitUntil([&] { return state_.commands.size() >= 2 && IsIconic(hwnd); }, 10000));
-    ASSERT_EQ(state_.commands.size(), 2u);
-    EXPECT_EQ(state_.commands[1], static_cast<WPARAM>(SC_MINIMIZE));
-
     // A press that leaves the button before the release sends nothing; one released on the
     // button again does. The mouse's messages as the system sends them while the caption holds
     // the capture.
-    ShowWindow(hwnd, SW_RESTORE);
-    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(hwnd); }, 5000));
     auto clientPoint = [&](POINT screen) {
         ScreenToClient(hwnd, &screen);
         return MAKELPARAM(screen.x, screen.y);
     };
-    const POINT away = {window.left + 200, captionY};
+    const POINT close = onScreen(closeOffset), away = onScreen(awayOffset);
     SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
     EXPECT_EQ(GetCapture(), hwnd);
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(away));
     SendMessageW(hwnd, WM_LBUTTONUP, 0, clientPoint(away));
     EXPECT_NE(GetCapture(), hwnd);
-    EXPECT_EQ(state_.commands.size(), 2u);
+    EXPECT_EQ(state_.commands.size(), 1u);
     SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(away));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(close));
     SendMessageW(hwnd, WM_LBUTTONUP, 0, clientPoint(close));
+    ASSERT_EQ(state_.commands.size(), 2u);
+    EXPECT_EQ(state_.commands[1], static_cast<WPARAM>(SC_CLOSE));
+
+    click(onScreen(minimiseOffset));
+    EXPECT_TRUE(WaitUntil([&] { return state_.commands.size() >= 3 && IsIconic(hwnd); }, 10000));
     ASSERT_EQ(state_.commands.size(), 3u);
-    EXPECT_EQ(state_.commands[2], static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_EQ(state_.commands[2], static_cast<WPARAM>(SC_MINIMIZE));
 }
 
 TEST_F(SkinLibraryTest, AlphaMakesTheWindowLayeredAndAboveTwoFiftyFiveOpaque) {
