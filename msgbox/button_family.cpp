@@ -9,20 +9,13 @@
 #include "gdiplus/plus_pen.h"
 #include "gdiplus/plus_string_format.h"
 #include "msgbox/control_families.h"
+#include "msgbox/family_paint.h"
 #include "msgbox/skin_paint.h"
 #include "win/code_page.h"
 
 namespace radar {
 
 namespace {
-
-std::string WindowTextOf(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    int n = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return ToGbk(text);
-}
 
 std::mutex& PainterLock() {
     static std::mutex lock;
@@ -92,7 +85,7 @@ void PushButtonPass(int dialogNumber, HWND parent, int /*extraWidth*/) {
         ButtonRecord entry;
         entry.window = button;
         entry.kind = kButtonPush;
-        entry.text = WindowTextOf(button);
+        entry.text = WindowTextGbk(button);
         entry.focused = GetFocus() == button;
         entry.font = ControlFontInfo(button);
         RegisterControl(record->families.buttons, std::move(entry), dialogNumber, ButtonProc);

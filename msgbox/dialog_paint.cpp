@@ -4,20 +4,12 @@
 #include "gdiplus/plus_image.h"
 #include "gdiplus/plus_path.h"
 #include "gdiplus/plus_pen.h"
+#include "msgbox/family_paint.h"
 #include "msgbox/skin_paint.h"
-#include "win/code_page.h"
 
 namespace radar {
 
 namespace {
-
-std::string WindowTextOf(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    int n = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return ToGbk(text);
-}
 
 // The first layers of the dialog's base: theme colour, background picture, theme colour at
 // alpha 150, white at alpha 100.
@@ -127,7 +119,7 @@ void PaintDialog(HWND window, DialogSkinRecord& record) {
         caption.fontStyle = 0;
         caption.alignment = 0;
         caption.lineAlignment = 1;
-        DrawGlowText(g, WindowTextOf(window), {8, -3, fw, 30}, caption);
+        DrawGlowText(g, WindowTextGbk(window), {8, -3, fw, 30}, caption);
         for (size_t i = 0; i < record.titleButtons.size(); ++i)
             DrawTitleButton(record, i, &g, true, false);
     }
