@@ -123,12 +123,8 @@ LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_MOVE:
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED:
-    case WM_GETMINMAXINFO: {
-        LRESULT result = CallPrevious(window, message, wParam, lParam);
-        if (message == WM_MOVE) InvalidateRect(window, nullptr, FALSE);
-        if (message != WM_GETMINMAXINFO && message != WM_WINDOWPOSCHANGING) PlaceScrollOverlays(window);
-        return result;
-    }
+    case WM_GETMINMAXINFO:
+        return FollowPlacement(window, message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {

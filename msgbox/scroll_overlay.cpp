@@ -102,6 +102,13 @@ void PlaceScrollOverlays(HWND control) {
     Place(control, ScrollOverlayOf(control, SB_HORZ), SB_HORZ);
 }
 
+LRESULT FollowPlacement(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CallPrevious(control, message, wParam, lParam);
+    if (message == WM_MOVE) InvalidateRect(control, nullptr, FALSE);
+    if (message != WM_GETMINMAXINFO && message != WM_WINDOWPOSCHANGING) PlaceScrollOverlays(control);
+    return result;
+}
+
 void RefreshScrollOverlays(HWND control) {
     PlaceScrollOverlays(control);
     for (int bar : {SB_VERT, SB_HORZ}) {

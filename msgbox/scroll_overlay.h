@@ -16,6 +16,10 @@ HWND CreateScrollOverlay(HWND control, int bar);
 void PlaceScrollOverlays(HWND control);
 // Places and repaints them at once.
 void RefreshScrollOverlays(HWND control);
+// Passes a show, move or placement message (WM_SHOWWINDOW, WM_MOVE, WM_WINDOWPOSCHANGING,
+// WM_WINDOWPOSCHANGED, WM_GETMINMAXINFO) of a control with overlays on to its previous
+// procedure; a move has the control drawn again, and the overlays follow once it is placed.
+LRESULT FollowPlacement(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 void DestroyScrollOverlays(HWND control);
 // The control's overlay for that bar, or null.
 HWND ScrollOverlayOf(HWND control, int bar);
