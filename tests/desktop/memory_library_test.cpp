@@ -10,6 +10,7 @@
 
 #include "desktop/call_proc.h"
 #include "desktop/memory_library.h"
+#include "tests/desktop/exe_folder_files.h"
 
 namespace radar {
 namespace {
@@ -24,24 +25,8 @@ constexpr char kRefusingRecord[] = "RADAR_REFUSING_FIXTURE";
 constexpr char kAttach[] = "00000000,00000001,00000000;";
 constexpr char kDetach[] = "00000000,00000000,00000000;";
 
-std::wstring ExeDirectory() {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path, n);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
 // The fixture libraries are built beside the test executable.
-Bytes ReadFixture(const std::wstring& name) {
-    Bytes bytes;
-    FILE* file = _wfopen((ExeDirectory() + name).c_str(), L"rb");
-    if (file == nullptr) return bytes;
-    uint8_t chunk[4096];
-    for (size_t n; (n = fread(chunk, 1, sizeof(chunk), file)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(file);
-    return bytes;
-}
+Bytes ReadFixture(const std::wstring& name) { return test::ReadWholeFile(test::ExeDirectory() + name); }
 
 std::string EntryRecord(const char* variable) {
     char text[512] = {};

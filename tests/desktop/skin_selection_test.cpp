@@ -13,6 +13,7 @@
 #include "desktop/call_proc.h"
 #include "desktop/memory_library.h"
 #include "desktop/skin_selection.h"
+#include "tests/desktop/exe_folder_files.h"
 #include "win/handle.h"
 
 namespace radar {
@@ -22,29 +23,14 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uintptr_t kSkinLibraryBase = 0x10000000;
 
-std::wstring ExeDirectory() {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path, n);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
-Bytes ReadFile(const std::wstring& path) {
-    Bytes bytes;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr) return bytes;
-    uint8_t chunk[4096];
-    for (size_t n; (n = fread(chunk, 1, sizeof(chunk), file)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(file);
-    return bytes;
-}
+using test::ExeDirectory;
+using test::ReadWholeFile;
 
 // The skin files as committed in the source tree (drive Z: is the Linux root under Wine).
 Bytes SkinFileOnDisk(int number) {
     wchar_t name[32];
     swprintf(name, 32, L"/skin%02d.she", number);
-    return ReadFile(L"Z:" RADAR_SKIN_DIR + std::wstring(name));
+    return ReadWholeFile(L"Z:" RADAR_SKIN_DIR + std::wstring(name));
 }
 
 // What a folder holds: names with their sizes and last write times.
@@ -123,7 +109,7 @@ struct Recorded {
 class SkinSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const Bytes image = ReadFile(ExeDirectory() + L"recording_skin_fixture.dll");
+        const Bytes image = ReadWholeFile(ExeDirectory() + L"recording_skin_fixture.dll");
         ASSERT_TRUE(recorder_.Load(image.data(), image.size()));
     }
     void TearDown() override { recorder_.Free(); }
