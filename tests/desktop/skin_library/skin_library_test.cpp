@@ -16,6 +16,7 @@
 
 #include "desktop/skin_library/lzma_decoder.h"
 #include "desktop/skin_library/skin_format.h"
+#include "tests/support/scoped_dpi.h"
 #include "win/message_pump.h"
 
 namespace radar {
@@ -534,32 +535,7 @@ TEST_F(SkinLibraryTest, AnotherSkinRestylesTheWindowsThatAreOpen) {
               Hex(second.Colour(skin::EditBack)));
 }
 
-// Sets the screen's DPI for processes started while the object lives.
-class ScopedDpi {
-public:
-    explicit ScopedDpi(DWORD dpi) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                        nullptr);
-        DWORD size = sizeof(old_);
-        hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
-                  ERROR_SUCCESS;
-        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
-    }
-    ~ScopedDpi() {
-        if (hadOld_)
-            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof(old_));
-        else
-            RegDeleteValueW(key_, L"LogPixels");
-        RegCloseKey(key_);
-    }
-    ScopedDpi(const ScopedDpi&) = delete;
-    ScopedDpi& operator=(const ScopedDpi&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    DWORD old_ = 96;
-    bool hadOld_ = false;
-};
+using test::ScopedDpi;
 
 // Pixels of the top-left 30 x 30 corner of the window that its region leaves out: about
 // (1 - pi / 4) r^2 for a corner of radius r.
