@@ -6,6 +6,7 @@
 #include "msgbox/control_families.h"
 #include "msgbox/family_paint.h"
 #include "msgbox/scroll_overlay.h"
+#include "msgbox/simple_family.h"
 #include "msgbox/skin_paint.h"
 #include "win/code_page.h"
 
@@ -23,11 +24,7 @@ void RepaintEdit(HWND edit) {
     PaintEditFrame(edit, state);
 }
 
-void RepaintCombo(HWND combo) {
-    HDC dc = GetDC(combo);
-    PaintCombo(combo, dc, CurrentState(combo, kFamilyCombo));
-    ReleaseDC(combo, dc);
-}
+void RepaintCombo(HWND combo) { RepaintControl(combo, kFamilyCombo, PaintCombo); }
 
 void EnsureKeyBrush(HWND control) {
     if (!GetPropW(control, prop::kDrawObject)) SetPropW(control, prop::kDrawObject, CreateSolidBrush(kColourKey));
@@ -299,30 +296,14 @@ LRESULT CALLBACK ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         DeleteControlObjects(window);
         return CallPrevious(window, message, wParam, lParam);
-    case WM_MOUSEMOVE: {
-        LRESULT result = CallPrevious(window, message, wParam, lParam);
-        if (HoverMove(window, static_cast<int>(IntProp(window, prop::kNumber)), kFamilyCombo)) RepaintCombo(window);
-        return result;
-    }
-    case WM_MOUSELEAVE: {
-        HoverLeave(window);
-        LRESULT result = CallPrevious(window, message, wParam, lParam);
-        RepaintCombo(window);
-        return result;
-    }
+    // Hover, moves and painting go as for any control the skin draws whole.
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
     case WM_WINDOWPOSCHANGING:
     case WM_MOVE:
-        InvalidateRect(window, nullptr, FALSE);
-        return CallPrevious(window, message, wParam, lParam);
     case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        PaintCombo(window, dc, CurrentState(window, kFamilyCombo));
-        EndPaint(window, &paint);
-        return 0;
-    }
+    case WM_PAINT:
+        return DrawnControlMessage(window, message, wParam, lParam, kFamilyCombo, PaintCombo);
     case WM_CTLCOLOREDIT:
         if (HBRUSH brush = KeyedPaintBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
             return reinterpret_cast<LRESULT>(brush);
