@@ -12,3 +12,23 @@ function(radar_embed_file target symbol file)
     file(COPY_FILE "${out}.new" "${out}" ONLY_IF_DIFFERENT)
     add_library(${target} STATIC "${out}")
 endfunction()
+
+# radar_embed_built_files(TARGET SYMBOL FILE...): like radar_embed_file, but the bytes are read
+# when the library is built, so FILE may be made by the build itself (a generator expression
+# such as $<TARGET_FILE:x> is allowed; list the target in DEPENDS). The files lie one after the
+# other in SYMBOL, in the order given, and SYMBOL_lengths holds each one's length:
+#   extern const unsigned char SYMBOL[]; extern const unsigned SYMBOL_size;
+#   extern const unsigned SYMBOL_lengths[]; extern const unsigned SYMBOL_count;
+function(radar_embed_built_files target symbol)
+    cmake_parse_arguments(E "" "" "FILES;DEPENDS" ${ARGN})
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
+    # One argument for the script: the list joined with "|", which no path here holds.
+    string(REPLACE ";" "|" joined "${E_FILES}")
+    add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} "-DSYMBOL=${symbol}" "-DOUTPUT=${out}" "-DFILES=${joined}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+        DEPENDS ${E_FILES} ${E_DEPENDS} "${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake"
+        COMMENT "Embedding ${symbol}"
+        VERBATIM)
+    add_library(${target} STATIC "${out}")
+endfunction()

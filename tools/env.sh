@@ -120,3 +120,21 @@ radar_prepare_wine() {
 }
 
 radar_stop_wine() { wineserver -k 2>/dev/null || true; }
+
+# The screen position of the shown main window's client area: the skin draws the caption and
+# frame inside the window, so the X window's corner is not the client's. Sets RADAR_CLIENT_X
+# and RADAR_CLIENT_Y.
+radar_client_origin() {
+    local out _
+    for _ in $(seq 1 100); do
+        out=$(radar_wine "$RADAR_WIN_BUILD/tools/client_origin/client_origin.exe" RadarMainWindow 2>/dev/null </dev/null |
+            tr -d '\r')
+        if [ -n "$out" ]; then
+            read -r RADAR_CLIENT_X RADAR_CLIENT_Y <<<"$out"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the main window's client area was not found" >&2
+    return 1
+}

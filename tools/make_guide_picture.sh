@@ -68,7 +68,8 @@ settle() {
 # switched off and on again so its countdown shows, then a double-click on the first row. Wine
 # shows the notification area as a window of its own, which Windows does not: it is put away,
 # and the start-up greeting is let go (Wine shows a balloon for ten seconds).
-click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
+radar_client_origin || exit 1
+click() { xdotool mousemove $((RADAR_CLIENT_X + $1)) $((RADAR_CLIENT_Y + $2)) click "${3:-1}"; }
 tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
 [ -n "$tray" ] && xdotool windowunmap "$tray"
 click 108 370
@@ -88,9 +89,8 @@ settle "$work/shot.png"
 [ -n "${RADAR_GUIDE_SHOT:-}" ] && cp "$work/shot.png" "$RADAR_GUIDE_SHOT"
 
 # Screen positions of the main window's client area and of the reminder.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-cx=$X
-cy=$Y
+cx=$RADAR_CLIENT_X
+cy=$RADAR_CLIENT_Y
 eval "$(xdotool getwindowgeometry --shell "$reminder")"
 rx=$X
 ry=$Y
