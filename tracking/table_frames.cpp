@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win/message_pump.h"
 #include "win/phase_timer.h"
 
 namespace radar {
@@ -13,60 +14,130 @@ TableFrames::TableFrames(HWND table) : table_(table), lastFrame_(GetTickCount())
 }
 
 TableFrames::~TableFrames() {
-    Finish();
+    SetWaitingWork(nullptr);
+    if (finished_ || !table_ || !IsWindow(table_)) return;
+    // Redrawing on invalidates the whole table; the message loop paints it.
+    SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
+}
+
+void TableFrames::Hold() {
+    if (!redrawOn_ || finished_ || !IsWindow(table_)) return;
+    SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
+    redrawOn_ = false;
 }
 
 void TableFrames::Touched(int row) {
     firstTouched_ = firstTouched_ < 0 ? row : std::min(firstTouched_, row);
 }
 
-void TableFrames::Finish() {
-    if (finished_ || !table_ || !IsWindow(table_)) return;
-    finished_ = true;
-    ScopedPhase phase(TimePhase::TableAndPainting);
-    // Redrawing on invalidates the whole table.
+void TableFrames::RedrawOn() {
+    if (redrawOn_) return;
+    // Redrawing on brings the scroll bar up to date and invalidates the whole table; the bands
+    // are painted one by one instead.
     SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
-    UpdateWindow(table_);
+    ValidateRect(table_, nullptr);
+    redrawOn_ = true;
+}
+
+void TableFrames::PlanBands(int fromRow, bool whole) {
+    bands_.clear();
+    RECT client{};
+    GetClientRect(table_, &client);
+    const int top = static_cast<int>(SendMessageW(table_, LVM_GETTOPINDEX, 0, 0));
+    RECT first{};
+    first.left = LVIR_BOUNDS;
+    const bool measured =
+        SendMessageW(table_, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first)) != 0;
+    if (!measured || first.bottom <= first.top) {
+        // No rows: the whole table (its empty area) in one band.
+        if (whole || fromRow >= 0) bands_.push_back(client);
+        return;
+    }
+    const int rowHeight = first.bottom - first.top;
+    int y = whole ? client.top : std::max<int>(client.top, first.top + (std::max(fromRow, top) - top) * rowHeight);
+    if (!whole && fromRow < 0) return;
+    if (whole && first.top > client.top) {
+        // The part above the first row (below the header).
+        bands_.push_back(RECT{client.left, client.top, client.right, static_cast<LONG>(first.top)});
+        y = first.top;
+    }
+    while (y < client.bottom) {
+        const int next = std::min<int>(client.bottom, y + kBandRows * rowHeight);
+        bands_.push_back(RECT{client.left, static_cast<LONG>(y), client.right, static_cast<LONG>(next)});
+        y = next;
+    }
 }
 
 void TableFrames::Frame() {
-    if (finished_ || !table_ || GetTickCount() - lastFrame_ < interval_) return;
-    Show();
-}
-
-void TableFrames::Show() {
+    if (finished_ || !table_ || !bands_.empty() || GetTickCount() - lastFrame_ < interval_) return;
     if (!IsWindow(table_)) return;
     ScopedPhase phase(TimePhase::TableAndPainting);
-    const DWORD start = GetTickCount();
+    frameStart_ = GetTickCount();
+    painting_ = 0;
     const int top = static_cast<int>(SendMessageW(table_, LVM_GETTOPINDEX, 0, 0));
     const int selected =
         static_cast<int>(SendMessageW(table_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    const bool whole = start - lastWholeFrame_ >= kWholeFrameMs || top != lastTop_ || selected != lastSelected_;
-    // Redrawing on brings the scroll bar up to date and invalidates the whole table.
-    SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
-    if (!whole) {
-        // Only the written rows that are in view can look different.
-        ValidateRect(table_, nullptr);
-        const int perPage = static_cast<int>(SendMessageW(table_, LVM_GETCOUNTPERPAGE, 0, 0));
-        if (firstTouched_ >= 0 && firstTouched_ <= top + perPage) {
-            RECT client{}, row{};
-            GetClientRect(table_, &client);
-            row.left = LVIR_BOUNDS;
-            const int from = std::max(firstTouched_, top);
-            if (SendMessageW(table_, LVM_GETITEMRECT, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&row)))
-                client.top = std::max(client.top, row.top);
-            InvalidateRect(table_, &client, TRUE);
-        }
-    } else {
-        lastWholeFrame_ = start;
-    }
-    UpdateWindow(table_);
-    SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
+    const bool whole = frameStart_ - lastWholeFrame_ >= kWholeFrameMs || top != lastTop_ || selected != lastSelected_;
+    if (whole) lastWholeFrame_ = frameStart_;
+    // Only the written rows that are in view can look different; the scroll bar is brought up
+    // to date by the first step in any case.
+    PlanBands(firstTouched_, whole);
+    if (bands_.empty()) bands_.push_back(RECT{0, 0, 0, 0});
+    NoteStep(whole ? "whole frame planned" : "frame planned");
     firstTouched_ = -1;
     lastTop_ = top;
     lastSelected_ = selected;
+    SetWaitingWork([this] { return PaintStep(); });
+}
+
+bool TableFrames::PaintStep() {
+    if (bands_.empty() || !IsWindow(table_)) {
+        bands_.clear();
+        return false;
+    }
+    ScopedPhase phase(TimePhase::TableAndPainting);
+    NoteStep("band");
+    const DWORD start = GetTickCount();
+    if (!redrawOn_) {
+        // Turning redraw on (the scroll bar's update) is a step of its own.
+        NoteStep("redraw on");
+        RedrawOn();
+        painting_ += GetTickCount() - start;
+        return true;
+    }
+    const RECT band = bands_.front();
+    bands_.erase(bands_.begin());
+    if (band.bottom > band.top) {
+        InvalidateRect(table_, &band, TRUE);
+        UpdateWindow(table_);
+    }
+    painting_ += GetTickCount() - start;
+    if (!bands_.empty()) return true;
+    if (!finished_) {
+        SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
+        redrawOn_ = false;
+    }
     lastFrame_ = GetTickCount();
-    interval_ = std::max<DWORD>(kMinFrameMs, 19 * (lastFrame_ - start));
+    interval_ = std::max<DWORD>(kMinFrameMs, 19 * painting_);
+    return false;
+}
+
+void TableFrames::Finish() {
+    if (finished_ || !table_ || !IsWindow(table_)) return;
+    ScopedPhase phase(TimePhase::TableAndPainting);
+    NoteStep("last frame planned");
+    RedrawOn();
+    finished_ = true;
+    PlanBands(0, true);
+    SetWaitingWork([this] { return PaintStep(); });
+}
+
+void TableFrames::Complete() {
+    while (HasWaitingWork() && !bands_.empty()) {
+        RunWaitingWorkStep();
+        ProcessPendingMessages();
+    }
+    SetWaitingWork(nullptr);
 }
 
 } // namespace radar

@@ -88,8 +88,10 @@ bool Run::Execute() {
     *d_.rowHistories = SplitText(*d_.historyBuffer, kHistorySeparator);
     if (!d_.rowHistories->empty()) d_.historyBuffer->clear();
     frames_.Finish();
-    // 10-11.
+    // 10-11. The table's last frame is painted during the wait, what is left of it after.
     WaitWithMessages(kFinishWaitMs);
+    if (!Alive()) return false;
+    frames_.Complete();
     if (!Alive()) return false;
     SetText(w_.statusLine, RunFinishedStatusText(static_cast<int>(numbers.size())));
     return true;
@@ -98,14 +100,18 @@ bool Run::Execute() {
 bool Run::QueryOne(int position, const std::string& number) {
     {
         ScopedPhase writing(TimePhase::TableAndPainting);
+        NoteStep("status line");
         SetText(w_.statusLine, QueryingStatusText(number));
     }
     std::string history;
     QueryNumber(number, regex_, *d_.rowCourierCodes, hooks_.windowsAlive);
+    NoteStep("answered");
+    frames_.Hold();
     if (!Alive()) return false;
     const int matches = regex_.MatchCount();
     if (matches == 0) {
         ScopedPhase writing(TimePhase::TableAndPainting);
+        frames_.Hold();
         const int row = AppendTableRow(w_.table);
         frames_.Touched(row);
         const ResultRow cells = FailureRow(TableRowCount(w_.table), number);
@@ -121,6 +127,8 @@ bool Run::QueryOne(int position, const std::string& number) {
         history += HistoryLine(date, time, status);
         if (j == matches) {
             ScopedPhase writing(TimePhase::TableAndPainting);
+            NoteStep("row");
+            frames_.Hold();
             const int row = AppendTableRow(w_.table);
             frames_.Touched(row);
             const HistoryRowOutcome outcome = HistoryRow(position, number, date, time, status, CourierName(row));
@@ -143,6 +151,8 @@ bool Run::QueryOne(int position, const std::string& number) {
 bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,
                     const std::string& time, const std::string& status) {
     ScopedPhase writing(TimePhase::TableAndPainting);
+    NoteStep("finish row");
+    frames_.Hold();
     frames_.Touched(row);
     if (outcome.effect == StatusEffect::DeliveredColouring)
         ColourRow(*d_.cellColours, w_.owner, w_.table, row, kDeliveredColours);
@@ -158,11 +168,13 @@ bool Run::FinishRow(int row, const HistoryRowOutcome& outcome, const std::string
 
 bool Run::Alert(int row, const std::string& number, const std::string& date, const std::string& time,
                 const std::string& status) {
+    NoteStep("alert");
     ColourRow(*d_.cellColours, w_.owner, w_.table, row, kOutForDeliveryColours);
     if (hooks_.slideReminderIn) hooks_.slideReminderIn();
     const std::string name = CourierName(row);
     if (!Alive()) return false;
-    SetText(w_.reminderText, GetText(w_.reminderText) + ReminderEntryText(name, number, date, time, status));
+    NoteStep("reminder text");
+    AppendEditText(w_.reminderText, ReminderEntryText(name, number, date, time, status));
     return true;
 }
 

@@ -107,8 +107,19 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
 
     if (!HandOver(request)) return HttpRequest(url, method);
     HANDLE done = request->done.Get();
+    // Waiting work (painting, for one) goes on while the answer is awaited: at least one step
+    // a request, so that it keeps up however fast the answers come.
+    bool stepped = false;
     for (;;) {
-        DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MarkMessagePoint();
+        const bool working = HasWaitingWork();
+        DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, working ? 0 : INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MarkMessagePoint();
+        if (working && (woke == WAIT_TIMEOUT || (woke == WAIT_OBJECT_0 && !stepped))) {
+            RunWaitingWorkStep();
+            stepped = true;
+            continue;
+        }
         if (woke == WAIT_OBJECT_0) return answer();
         ProcessPendingMessages();
         if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return answer();

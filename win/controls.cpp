@@ -23,6 +23,17 @@ void SetText(HWND window, const std::string& text) {
     SetWindowTextW(window, ToWide(text).c_str());
 }
 
+void AppendEditText(HWND edit, const std::string& text) {
+    const std::wstring wide = ToWide(text);
+    const int length = GetWindowTextLengthW(edit);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+}
+
 std::string GetText(HWND window) {
     int length = GetWindowTextLengthW(window);
     if (length <= 0) return {};

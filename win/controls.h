@@ -13,6 +13,11 @@ HWND CreateControl(HWND parent, const wchar_t* className, const std::string& tex
 
 void SetText(HWND window, const std::string& text);
 std::string GetText(HWND window);
+// An edit box's text becomes its text followed by 'text', as SetText would leave it (caret and
+// view at the start, not modified), but only the new lines are laid out: setting the whole
+// text again lays it all out, and a long text takes the window for a long time. The box's
+// length limit is lifted, as SetText ignores it.
+void AppendEditText(HWND edit, const std::string& text);
 
 // Selects the bytes [start, start + length) of the control's GBK text (0-based), whatever
 // characters stand before them: the control counts UTF-16 units, the program GBK bytes.

@@ -2,6 +2,8 @@
 
 #include "win/phase_timer.h"
 
+#include <iterator>
+
 namespace radar {
 
 namespace {
@@ -14,7 +16,28 @@ bool HandledAsDialogKey(MSG& msg) {
     return root && GetPropW(root, kDialogKeysProperty) && IsDialogMessageW(root, &msg);
 }
 
+std::function<bool()>& WaitingWork() {
+    static std::function<bool()> work;
+    return work;
+}
+
 } // namespace
+
+void SetWaitingWork(std::function<bool()> step) {
+    WaitingWork() = std::move(step);
+}
+
+bool HasWaitingWork() {
+    return static_cast<bool>(WaitingWork());
+}
+
+void RunWaitingWorkStep() {
+    std::function<bool()>& work = WaitingWork();
+    if (!work) return;
+    // The step may replace or remove the work: it runs from a copy.
+    const std::function<bool()> step = work;
+    if (!step()) WaitingWork() = nullptr;
+}
 
 void EnableDialogKeys(HWND topLevel) {
     SetPropW(topLevel, kDialogKeysProperty, reinterpret_cast<HANDLE>(1));
@@ -23,6 +46,11 @@ void EnableDialogKeys(HWND topLevel) {
 void DispatchUiMessage(MSG& msg) {
     const bool painting = msg.message == WM_PAINT || msg.message == WM_NCPAINT || msg.message == WM_ERASEBKGND;
     ScopedPhase phase(painting ? TimePhase::TableAndPainting : TimePhase::Messages);
+    static const char* const kTimers[] = {"timer", "timer 1", "timer 2", "timer 3", "timer 4", "timer 5"};
+    NoteStep(painting                          ? "paint"
+             : msg.message != WM_TIMER         ? "message"
+             : msg.wParam < std::size(kTimers) ? kTimers[msg.wParam]
+                                               : "timer");
     if (HandledAsDialogKey(msg)) return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
@@ -31,7 +59,9 @@ void DispatchUiMessage(MSG& msg) {
 void ProcessPendingMessages() {
     ScopedPhase phase(TimePhase::Messages);
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        MarkMessagePoint();
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
@@ -46,7 +76,14 @@ void WaitWithMessages(DWORD milliseconds) {
         ProcessPendingMessages();
         DWORD elapsed = GetTickCount() - start;
         if (elapsed >= milliseconds) return;
+        if (HasWaitingWork() &&
+            MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT) {
+            RunWaitingWorkStep();
+            MarkMessagePoint();
+            continue;
+        }
         MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MarkMessagePoint();
     }
 }
 
@@ -60,6 +97,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
         // Wake for messages, or every 10 ms for conditions that other threads change.
         DWORD slice = timeoutMs - elapsed < 10 ? timeoutMs - elapsed : 10;
         MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MarkMessagePoint();
     }
 }
 

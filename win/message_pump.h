@@ -18,7 +18,15 @@ void DispatchUiMessage(MSG& msg);
 // posted again so that the main loop still ends.
 void ProcessPendingMessages();
 
-// Waits for the given time, processing messages meanwhile.
+// Work that this thread does in short steps while it waits (for a request's answer, or in
+// WaitWithMessages), between rounds of messages: each call of 'step' does one step and says
+// whether steps remain. One piece of work at a time; an empty function removes it.
+void SetWaitingWork(std::function<bool()> step);
+bool HasWaitingWork();
+// Runs one step of the waiting work, if there is any.
+void RunWaitingWorkStep();
+
+// Waits for the given time, processing messages and running waiting work meanwhile.
 void WaitWithMessages(DWORD milliseconds);
 
 // Processes messages until the condition holds or the time is up; true when it held.

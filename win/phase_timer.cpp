@@ -14,6 +14,10 @@ struct PhaseState {
     TimePhase current = TimePhase::Other;
     int64_t since = 0;
     PhaseTotals totals;
+    int64_t lastPoint = 0;
+    PhaseTotals atLastPoint;
+    std::string steps;
+    MessageGap longest;
 };
 
 PhaseState& State() {
@@ -56,7 +60,39 @@ void StartPhaseTotals() {
     s.totals = PhaseTotals{};
     s.current = TimePhase::Other;
     s.since = PhaseClockMicroseconds();
+    s.lastPoint = s.since;
+    s.atLastPoint = PhaseTotals{};
+    s.steps.clear();
+    s.longest = MessageGap{};
     s.thread = std::this_thread::get_id();
+}
+
+void MarkMessagePoint() {
+    if (!OnCountingThread()) return;
+    PhaseState& s = State();
+    SwitchTo(s.current);
+    const int64_t gap = s.since - s.lastPoint;
+    if (gap > s.longest.microseconds) {
+        s.longest.microseconds = gap;
+        for (size_t i = 0; i < s.totals.microseconds.size(); ++i)
+            s.longest.phases.microseconds[i] = s.totals.microseconds[i] - s.atLastPoint.microseconds[i];
+        s.longest.steps = s.steps;
+    }
+    s.lastPoint = s.since;
+    s.atLastPoint = s.totals;
+    s.steps.clear();
+}
+
+void NoteStep(const char* step) {
+    if (!OnCountingThread()) return;
+    std::string& steps = State().steps;
+    if (steps.size() > 400) return;
+    if (!steps.empty()) steps += ' ';
+    steps += step;
+}
+
+MessageGap LongestMessageGap() {
+    return State().longest;
 }
 
 PhaseTotals CurrentPhaseTotals() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace radar {
 
@@ -47,5 +48,18 @@ PhaseTotals CurrentPhaseTotals();
 void MovePhaseTime(TimePhase from, TimePhase to, int64_t microseconds);
 // The microseconds of a steady clock, for measuring such work.
 int64_t PhaseClockMicroseconds();
+
+// The longest stretch on the counting thread between two points where it could process
+// messages, with the phases' time in it and the steps noted meanwhile.
+struct MessageGap {
+    int64_t microseconds = 0;
+    PhaseTotals phases;
+    std::string steps;
+};
+// The counting thread is at a point where it processes messages (or waits for them).
+void MarkMessagePoint();
+// Notes a step (a static text) in the stretch since the last message point.
+void NoteStep(const char* step);
+MessageGap LongestMessageGap();
 
 } // namespace radar

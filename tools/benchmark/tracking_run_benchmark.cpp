@@ -151,6 +151,7 @@ int Run(int argc, wchar_t** argv) {
         radar::WaitUntil([&] { return !window.RunInProgress() && radar::GetText(status) == finished; }, 3600 * 1000);
     const double wallS = std::chrono::duration<double>(Clock::now() - start).count();
     const radar::PhaseTotals totals = radar::CurrentPhaseTotals();
+    const radar::MessageGap gap = radar::LongestMessageGap();
     stop = true;
     std::atomic<bool> watcherDone{false};
     std::thread joiner([&] {
@@ -174,6 +175,15 @@ int Run(int argc, wchar_t** argv) {
     std::printf("peak working set: %.1f MiB, peak private bytes: %.1f MiB\n", memory.PeakWorkingSetSize / 1048576.0,
                 memory.PeakPagefileUsage / 1048576.0);
     PrintBreakdown(totals, handleSetUpMs, count, wallS);
+    std::printf("longest stretch between two message points on the run's thread: %.1f ms\n", gap.microseconds / 1000.0);
+    std::printf("  in it (ms): requests %.1f, helper wait %.1f, patterns %.1f, table and painting %.1f, messages %.1f, "
+                "other %.1f\n",
+                gap.phases.Of(radar::TimePhase::Requests) / 1000.0,
+                gap.phases.Of(radar::TimePhase::ThreadSetUp) / 1000.0,
+                gap.phases.Of(radar::TimePhase::PatternMatching) / 1000.0,
+                gap.phases.Of(radar::TimePhase::TableAndPainting) / 1000.0,
+                gap.phases.Of(radar::TimePhase::Messages) / 1000.0, gap.phases.Of(radar::TimePhase::Other) / 1000.0);
+    std::printf("  steps: %s\n", gap.steps.c_str());
     DeleteFileW(radar::ToWide(radar::NumberListPath()).c_str());
     return done && rows == count ? 0 : 1;
 }
