@@ -117,7 +117,9 @@ void ApplyListColours(HWND hwnd, const Theme& theme) {
 
 // The list view draws its grid lines in the system's face colour, which stands out on a dark
 // list: they are given a shade between the list's background and text instead.
-void RecolourGrid(HWND hwnd, const Theme& theme) {
+// Only the part the paint just drew is read back: reading a window's pixels is slow (under Wine a
+// round trip to the display), and a run repaints the table a few rows at a time.
+void RecolourGrid(HWND hwnd, const Theme& theme, const RECT& painted) {
     if (!(SendMessageW(hwnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_GRIDLINES)) return;
     RECT client;
     GetClientRect(hwnd, &client);
@@ -128,13 +130,17 @@ void RecolourGrid(HWND hwnd, const Theme& theme) {
         GetWindowRect(header, &r);
         top = r.bottom - r.top;
     }
-    const int width = client.right, height = client.bottom - top;
+    RECT below = {0, top, client.right, client.bottom};
+    RECT area;
+    if (!IntersectRect(&area, &below, &painted)) return;
+    const int left = area.left, width = area.right - area.left, height = area.bottom - area.top;
+    top = area.top;
     if (width <= 0 || height <= 0) return;
     Canvas canvas(width, height);
     if (!canvas.Ok()) return;
     HDC dc = GetDC(hwnd);
     if (!dc) return;
-    BitBlt(canvas.Dc(), 0, 0, width, height, dc, 0, top, SRCCOPY);
+    BitBlt(canvas.Dc(), 0, 0, width, height, dc, left, top, SRCCOPY);
     GdiFlush();
     const COLORREF system = GetSysColor(COLOR_BTNFACE);
     const unsigned from = GetRValue(system) << 16 | GetGValue(system) << 8 | GetBValue(system);
@@ -149,7 +155,7 @@ void RecolourGrid(HWND hwnd, const Theme& theme) {
         }
     if (changed) {
         RECT all = {0, 0, width, height};
-        canvas.CopyTo(dc, 0, top, all);
+        canvas.CopyTo(dc, left, top, all);
     }
     ReleaseDC(hwnd, dc);
 }
@@ -269,8 +275,10 @@ LRESULT BorderedMessage(HWND hwnd, WindowRecord& record, const Theme& theme, UIN
         if (record.kind != WindowKind::ListView || wParam != 0) return 0;
         {
             handled = true;
+            RECT painted = {};
+            GetUpdateRect(hwnd, &painted, FALSE);
             const LRESULT result = CallPrevious(hwnd, record, message, wParam, lParam);
-            RecolourGrid(hwnd, theme);
+            RecolourGrid(hwnd, theme, painted);
             return result;
         }
     case WM_CREATE: {

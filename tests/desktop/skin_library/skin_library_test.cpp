@@ -516,6 +516,58 @@ TEST_F(SkinLibraryTest, AlphaMakesTheWindowLayeredAndAboveTwoFiftyFiveOpaque) {
     EXPECT_EQ(TheLibrary().Alpha(nullptr, 100), 0);
 }
 
+// The list's grid lines, which the system draws in its face colour, take a shade of the list's
+// own colours; a repaint of a few rows (as a run paints the table) recolours just those rows.
+TEST_F(SkinLibraryTest, GridLinesTakeTheListsShadeAlsoWhenAFewRowsRepaint) {
+    const Skin skin = LoadSkin(2); // dark list: the system's grey grid would stand out
+    ASSERT_EQ(TheLibrary().Attach(skin.file), 1);
+    MakeWindow();
+    SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+    for (int i = 0; i < 4; ++i) {
+        LVITEMW item{};
+        item.iItem = i;
+        SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)); // no text: only grid on the list
+    }
+    RECT rows{};
+    rows.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list_, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rows)));
+    RECT second{};
+    second.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list_, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&second)));
+    rows.bottom = second.bottom + 1;
+    const COLORREF system = GetSysColor(COLOR_BTNFACE), back = skin.Colour(skin::ListBack);
+    ASSERT_NE(system, back);
+    // Pixels of the two rows: how many are the system's grey, how many neither grey nor background.
+    auto count = [&](int& grey, int& other) {
+        grey = other = 0;
+        HDC dc = GetDC(list_);
+        for (int y = rows.top; y < rows.bottom; ++y)
+            for (int x = rows.left; x < rows.right; x += 1) {
+                const COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+                if (c == system)
+                    ++grey;
+                else if (c != back)
+                    ++other;
+            }
+        ReleaseDC(list_, dc);
+    };
+    int grey = -1, other = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            InvalidateRect(list_, &rows, FALSE); // only these rows repaint
+            UpdateWindow(list_);
+        }
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                ProcessPendingMessages();
+                count(grey, other);
+                return grey == 0 && other > 0;
+            },
+            5000))
+            << "pass " << pass << ": " << grey << " grey pixels, " << other << " grid pixels";
+    }
+}
+
 TEST_F(SkinLibraryTest, AnotherSkinRestylesTheWindowsThatAreOpen) {
     const Skin first = LoadSkin(13), second = LoadSkin(2);
     ASSERT_NE(first.Colour(skin::Face), second.Colour(skin::Face));
