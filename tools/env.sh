@@ -138,3 +138,16 @@ radar_client_origin() {
     echo "the main window's client area was not found" >&2
     return 1
 }
+
+# The demo numbers: delivered (blue), out for delivery (red, and the reminder), in transit, unknown.
+radar_write_demo_numbers() {
+    printf '%s\r\n' 10000000003 10000000004 20000000003 10000000021 10000000001 10000000012 \
+        99999999999 10000000019 20000000001 >"$1"
+}
+
+# Starts the local tracking service on a free loopback port; sets service_pid and port.
+radar_start_tracking_service() {
+    exec 3< <("$RADAR_NATIVE_BUILD/tools/tracking_service/tracking_service" --port 0 --print-port)
+    service_pid=$!
+    read -r -t 20 port <&3 || { echo "the local tracking service did not start" >&2; return 1; }
+}

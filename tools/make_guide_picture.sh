@@ -29,12 +29,9 @@ trap cleanup EXIT
 # The program alone in a folder of its own: the number list beside it is the demo's, and the
 # build's own list is left as it is.
 cp "$RADAR_WIN_BUILD/app/parcel_radar.exe" "$work/"
-printf '%s\r\n' 10000000003 10000000004 20000000003 10000000021 10000000001 10000000012 \
-    99999999999 10000000019 20000000001 >"$work/快递单号.txt"
+radar_write_demo_numbers "$work/快递单号.txt"
 
-exec 3< <("$RADAR_NATIVE_BUILD/tools/tracking_service/tracking_service" --port 0 --print-port)
-service_pid=$!
-read -r -t 20 port <&3 || { echo "the local tracking service did not start" >&2; exit 1; }
+radar_start_tracking_service || exit 1
 
 RADAR_SCREEN="${width}x${height}x24" radar_start_display
 convert -size "${width}x${height}" gradient:'#3f8ee0'-'#15468f' "$work/desktop.png"

@@ -30,11 +30,8 @@ trap cleanup EXIT
 
 # The program alone in a folder of its own, with the demo numbers beside it.
 cp "$RADAR_WIN_BUILD/app/parcel_radar.exe" "$work/"
-printf '%s\r\n' 10000000003 10000000004 20000000003 10000000021 10000000001 10000000012 \
-    99999999999 10000000019 20000000001 >"$work/快递单号.txt"
-exec 3< <("$RADAR_NATIVE_BUILD/tools/tracking_service/tracking_service" --port 0 --print-port)
-service_pid=$!
-read -r -t 20 port <&3 || { echo "the local tracking service did not start" >&2; exit 1; }
+radar_write_demo_numbers "$work/快递单号.txt"
+radar_start_tracking_service || exit 1
 
 radar_screen_start "$width" "$height" "$taskbar" "$dpi" "$RADAR_WIN_BUILD/screen-wineprefix" || exit 1
 convert -size "${width}x${height}" xc:'#3a6ea5' -fill '#1d232b' \
