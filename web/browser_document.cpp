@@ -15,6 +15,8 @@ std::string g_textBuffer;
 
 constexpr char kServerClass[] = "Internet Explorer_Server";
 constexpr UINT kDocumentRequestTimeoutMs = 1000;
+// The MSHTML type library (LIBID_MSHTML, which no import library defines), version 4.0.
+constexpr GUID kMshtmlLibrary = {0x3050f1c5, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
 
 bool HasServerClass(HWND window) {
     char name[50] = {};
@@ -37,7 +39,10 @@ ComPtr<IDispatch> ObjectProperty(IDispatch* object, const wchar_t* name, std::in
 
 } // namespace
 
-BrowserDocument::BrowserDocument() : comInitialised_(SUCCEEDED(CoInitialize(nullptr))) {}
+BrowserDocument::BrowserDocument() : comInitialised_(SUCCEEDED(CoInitialize(nullptr))) {
+    // Without the library (no browser installed) the hand-over simply costs its time.
+    LoadRegTypeLib(kMshtmlLibrary, 4, 0, LOCALE_NEUTRAL, mshtmlLibrary_.GetAddressOf());
+}
 
 BrowserDocument::~BrowserDocument() {
     Release();
@@ -45,6 +50,7 @@ BrowserDocument::~BrowserDocument() {
 
 void BrowserDocument::Release() {
     document_.Reset();
+    mshtmlLibrary_.Reset();
     window_ = nullptr;
     if (comInitialised_) {
         CoUninitialize();

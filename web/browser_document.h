@@ -67,6 +67,10 @@ private:
     ComPtr<IHTMLDocument> document_;
     HWND window_ = nullptr;
     bool comInitialised_ = false;
+    // The browser hands its document over through the type-library marshaler, which loads the
+    // MSHTML library for every hand-over unless someone holds it: held while the object exists,
+    // a Bind takes about a millisecond instead of tens.
+    ComPtr<ITypeLib> mshtmlLibrary_;
 };
 
 // The text buffer the reader keeps for the whole run; freed once at the end.
