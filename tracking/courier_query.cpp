@@ -49,7 +49,7 @@ void QueryNumber(std::string_view number, RegexObject& regex, std::vector<std::s
         rowCourierCodes.push_back(code + "\r\n");
         historyPage =
             Utf8ToGbk(TextFromBytes(HttpRequestProcessingMessages(HistoryUrl(sites, code, number), kGet, keepWaiting)));
-        ProcessPendingMessages();
+        ProcessPendingInput();
     }
     if (detected == 0) rowCourierCodes.push_back(std::string());
     regex.Create(kHistoryPattern, historyPage);

@@ -26,16 +26,17 @@ public:
     bool Execute();
 
 private:
-    // Lets pending messages be processed; false when the windows went away meanwhile.
+    // Lets pending messages be processed; false when the windows went away meanwhile. The next
+    // request's wait is near: painting and timers are done there.
     bool Breathe() {
         frames_.Frame();
-        ProcessPendingMessages();
+        ProcessPendingInput();
         return Alive();
     }
     bool Alive() const { return !hooks_.windowsAlive || hooks_.windowsAlive(); }
     std::string CourierName(int row) {
         return CourierNameOfRow(*d_.couriers, *d_.rowCourierCodes, row, d_.lastCourierName,
-                                [] { ProcessPendingMessages(); });
+                                [] { ProcessPendingInput(); });
     }
     bool QueryOne(int position, const std::string& number);
     bool FinishRow(int row, const HistoryRowOutcome& outcome, const std::string& number, const std::string& date,

@@ -16,6 +16,9 @@ bool HandledAsDialogKey(MSG& msg) {
     return root && GetPropW(root, kDialogKeysProperty) && IsDialogMessageW(root, &msg);
 }
 
+// When this thread last asked its queue (ProcessPendingMessages, ProcessPendingInput).
+thread_local int64_t t_lastQueueCheck = 0;
+
 std::function<bool()>& WaitingWork() {
     static std::function<bool()> work;
     return work;
@@ -58,6 +61,7 @@ void DispatchUiMessage(MSG& msg) {
 
 void ProcessPendingMessages() {
     ScopedPhase phase(TimePhase::Messages);
+    t_lastQueueCheck = PhaseClockMicroseconds();
     MSG msg;
     for (;;) {
         MarkMessagePoint();
@@ -67,6 +71,18 @@ void ProcessPendingMessages() {
             return;
         }
         DispatchUiMessage(msg);
+    }
+}
+
+void ProcessPendingInput() {
+    const int64_t now = PhaseClockMicroseconds();
+    if (t_lastQueueCheck != 0 && now - t_lastQueueCheck < kInputCheckMicroseconds) return;
+    t_lastQueueCheck = now;
+    constexpr UINT kWanted = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_HOTKEY;
+    if (HIWORD(GetQueueStatus(kWanted)) & kWanted) {
+        ProcessPendingMessages();
+    } else {
+        MarkMessagePoint();
     }
 }
 

@@ -18,6 +18,14 @@ void DispatchUiMessage(MSG& msg);
 // posted again so that the main loop still ends.
 void ProcessPendingMessages();
 
+// For the message points of work that a wait follows closely (a tracking run between an answer
+// and its next request): what the user or another thread sent or posted is dispatched as
+// ProcessPendingMessages would, painting and timers are left for that wait, where they cost the
+// work nothing. The queue is asked at most once in kInputCheckMicroseconds: under Wine every
+// asking is a round trip to the server, and such work has many points in a row.
+void ProcessPendingInput();
+inline constexpr int kInputCheckMicroseconds = 1000;
+
 // Work that this thread does in short steps while it waits (for a request's answer, or in
 // WaitWithMessages), between rounds of messages: each call of 'step' does one step and says
 // whether steps remain. One piece of work at a time; an empty function removes it.
