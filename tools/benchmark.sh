@@ -37,7 +37,11 @@ fi
 radar_build --target tracking_service tracking_run_benchmark >/dev/null 2>&1 || radar_build || exit 1
 [ -n "${DISPLAY:-}" ] || radar_start_display
 radar_prepare_wine
-trap 'radar_stop_display' EXIT
+# Every request leaves a file in the prefix's internet cache, and Wine's cost of finding a free
+# file name there grows with the files already in it: each run starts from an empty cache, so
+# that runs compare.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Microsoft/Windows/INetCache
+trap 'radar_stop_wine; radar_stop_display' EXIT
 "$RADAR_ROOT/tools/with-tracking-service.sh" "$RADAR_NATIVE_BUILD/tools/tracking_service/tracking_service" \
     --delay-ms "$delay" -- bash -c 'LC_ALL='"$RADAR_WINE_LOCALE"' wine "$0" --service "$RADAR_TEST_SERVICE" --delay-ms "$1" --numbers "$2"' \
     "$RADAR_WIN_BUILD/tools/benchmark/tracking_run_benchmark.exe" "$delay" "$numbers"

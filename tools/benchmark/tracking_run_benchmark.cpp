@@ -127,9 +127,13 @@ int Run(int argc, wchar_t** argv) {
     const double handleSetUpMs = HandleSetUpMs(service);
     std::printf("direct POST %.1f ms, direct GET %.1f ms, handles alone %.1f ms\n", directMs, getMs, handleSetUpMs);
 
-    // Another thread asks the window for a reply every 5 ms or so and keeps the longest wait for
-    // one: that is how long the window went without processing messages. (Asking more often
-    // wakes the window so often that the asking itself takes a share of the run's time.)
+    // Another thread asks the window for a reply every kWatchMs and keeps the longest wait for
+    // one: how long the window went without processing messages, seen from outside. Every asking
+    // wakes the window, and under Wine a wake-up costs about a millisecond of the run's time
+    // (asking every 5 ms made a run at 50 ms per answer 15% slower); a stall of 50 ms or more is
+    // still seen for all but at most kWatchMs of it. The run's own longest stretch between two
+    // message points, printed below, is exact.
+    constexpr DWORD kWatchMs = 20;
     std::atomic<bool> stop{false};
     std::atomic<long long> longestUs{0};
     HWND hwnd = window.Hwnd();
@@ -140,7 +144,7 @@ int Run(int argc, wchar_t** argv) {
             SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
             const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
             if (us > longestUs) longestUs = us;
-            Sleep(5);
+            Sleep(kWatchMs);
         }
     });
 
