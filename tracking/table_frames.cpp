@@ -32,10 +32,20 @@ void TableFrames::Touched(int row) {
 
 void TableFrames::RedrawOn() {
     if (redrawOn_) return;
-    // Redrawing on brings the scroll bar up to date and invalidates the whole table; the bands
-    // are painted one by one instead.
+    // Redrawing on brings the scroll bars up to date and invalidates the whole table; the bands
+    // are painted one by one instead. Meanwhile the table is not drawable (the system's redraw
+    // flag is off as well as the list's), so that the list's update of its scroll bars, which
+    // under Wine draws them twice over, draws nothing: they are drawn once, as a step of their
+    // own. Turning the system's flag off drops what was waiting to be painted; the header gets
+    // it back.
+    HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
+    const bool headerDue = header && GetUpdateRect(header, nullptr, FALSE);
+    DefWindowProcW(table_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
+    DefWindowProcW(table_, WM_SETREDRAW, TRUE, 0);
     ValidateRect(table_, nullptr);
+    if (headerDue) InvalidateRect(header, nullptr, TRUE);
+    frameDue_ = true;
     redrawOn_ = true;
 }
 
@@ -102,6 +112,13 @@ bool TableFrames::PaintStep() {
         // Turning redraw on (the scroll bar's update) is a step of its own.
         NoteStep("redraw on");
         RedrawOn();
+        painting_ += GetTickCount() - start;
+        return true;
+    }
+    if (frameDue_) {
+        NoteStep("border and scroll bars");
+        frameDue_ = false;
+        SendMessageW(table_, WM_NCPAINT, 1, 0);
         painting_ += GetTickCount() - start;
         return true;
     }

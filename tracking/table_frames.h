@@ -48,6 +48,7 @@ private:
     HWND table_;
     bool finished_ = false;
     bool redrawOn_ = false;
+    bool frameDue_ = false; // the border and scroll bars are still to be drawn
     DWORD lastFrame_;
     DWORD lastWholeFrame_;
     DWORD interval_ = kMinFrameMs;

@@ -187,6 +187,53 @@ TEST_F(TrackingRunTest, TableColoursAreDrawnInTheCells) {
     ReleaseDC(Table(), screen);
 }
 
+// The table's pixels, its border and scroll bars with them.
+std::vector<COLORREF> TablePixels(HWND table) {
+    RECT r;
+    GetWindowRect(table, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC window = GetWindowDC(table);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(table, window);
+    return pixels;
+}
+
+// A run longer than the table's page paints its table in frames: at its end the table is
+// shown, and what is on the screen, scroll bars included, is what a full repaint draws.
+TEST_F(TrackingRunTest, ALongRunLeavesItsTableWhollyPainted) {
+    OpenWindow();
+    std::string box;
+    constexpr int kNumbers = 40;
+    for (int i = 0; i < kNumbers; ++i)
+        box += "100000000" + std::string(i % 20 < 9 ? "0" : "") + std::to_string(i % 20 + 1) + "\r\n";
+    Query(box, kNumbers);
+    ProcessPendingMessages();
+    EXPECT_TRUE(IsWindowVisible(Table()));
+    SCROLLINFO vertical{sizeof(vertical), SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(GetScrollInfo(Table(), SB_VERT, &vertical));
+    EXPECT_EQ(vertical.nMax, kNumbers - 1);
+    EXPECT_LT(static_cast<int>(vertical.nPage), kNumbers);
+
+    const std::vector<COLORREF> left = TablePixels(Table());
+    RedrawWindow(Table(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<COLORREF> repainted = TablePixels(Table());
+    ASSERT_EQ(left.size(), repainted.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        if (left[i] != repainted[i]) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(TrackingRunTest, SettingACellToTheTablesOwnColoursRemovesItsRecord) {
     MainWindow& window = OpenWindow();
     std::vector<CellColour>& colours = *Globals().cellColours;
