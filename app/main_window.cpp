@@ -291,6 +291,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
+    if (id == kCounterReadTimerId) return OnCounterPageSettled();
     switch (static_cast<MainTimer>(id)) {
     case MainTimer::时钟1:
         OnCountdownTick();

@@ -52,6 +52,8 @@ inline constexpr int kMainControlCount = static_cast<int>(MainId::编辑框1) - 
 
 // Timer ids of the main window.
 enum class MainTimer : UINT_PTR { 时钟1 = 1, 时钟2, 时钟3, 时钟4, 时钟5 };
+// The one-shot timer that ends a counter tick once the page has settled.
+inline constexpr UINT_PTR kCounterReadTimerId = 0x5235;
 
 // Commands of the tray menu.
 enum TrayMenuCommand : UINT {
@@ -145,6 +147,7 @@ private:
     void OnRunWaitTick();
     void OnSlideTick();
     void OnCounterTick();
+    void OnCounterPageSettled();
     void OnImportNumbers();
     void OnExportTable();
     void ExportTable();

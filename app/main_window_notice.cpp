@@ -93,20 +93,25 @@ void MainWindow::StartCounterPage() {
 
 void MainWindow::OnCounterTick() {
     if (!GlobalsBuilt() || !Globals().counterDocument || counterTickRunning_) return;
-    // The wait below lets other messages through, a later tick of this timer among them.
+    // Until the reading below, ticks of this timer are skipped.
     counterTickRunning_ = true;
-    BrowserDocument& document = *Globals().counterDocument;
     // 1. Bind; without a document the next tick tries again.
-    if (!document.Bind(Control(MainId::超文本浏览框1))) {
+    if (!Globals().counterDocument->Bind(Control(MainId::超文本浏览框1))) {
         counterTickRunning_ = false;
         return;
     }
-    // 2. Let the page settle, messages processed.
-    WaitWithMessages(kCounterSettleMs);
-    if (destroyed_) return;
+    // 2. The page settles while messages go on being dispatched: the reading follows on a timer
+    // of its own. Waiting here instead would also hold whatever was waiting when the tick came
+    // (a tracking run's request among them) for the whole time.
+    SetTimer(Hwnd(), kCounterReadTimerId, kCounterSettleMs, nullptr);
+}
+
+void MainWindow::OnCounterPageSettled() {
+    KillTimer(Hwnd(), kCounterReadTimerId);
+    if (!counterTickRunning_ || !GlobalsBuilt() || !Globals().counterDocument) return;
     // 3-4. Division "25", passed through the scratch box.
     HWND scratch = Control(MainId::编辑框1);
-    SetText(scratch, document.DivInnerHtml("25"));
+    SetText(scratch, Globals().counterDocument->DivInnerHtml("25"));
     const CounterReading reading = ReadCounters(GetText(scratch));
     // 5-6. Both labels, and the slower period from now on.
     if (reading.read) {

@@ -125,6 +125,24 @@ TEST_F(NoticeAndCountersTest, PageWithoutMarkersGivesEmptyCounts) {
     EXPECT_EQ(CounterPeriod(), 10000u);
 }
 
+// A tick binds at once and reads once the page has settled, without holding the thread in
+// between: whatever was waiting when the tick came (a tracking run's request) goes on meanwhile.
+TEST_F(NoticeAndCountersTest, ATickReadsOnceThePageHasSettledWithoutHoldingTheThread) {
+    OpenWindow();
+    ASSERT_TRUE(WaitForCounters(kUseCount, kUsersOnline)) << Text(MainId::标签3);
+    std::string page = "<body>";
+    for (int i = 1; i < 25; ++i)
+        page += "<div>第" + std::to_string(i) + "块</div>";
+    page += "<div>软件已被使用：<label id=\"zxrsts1\">7</label>次 当前在线人数：<label id=\"zxrsts\">3</label>人</div>";
+    ShowPage(Page(), page + "</body>", "text/html; charset=gbk");
+
+    SendMessageW(window_->Hwnd(), WM_TIMER, static_cast<WPARAM>(MainTimer::时钟5), 0);
+    EXPECT_EQ(Text(MainId::标签3), kUseCount) << "read before the page settled";
+    EXPECT_EQ(Text(MainId::标签4), kUsersOnline);
+    ASSERT_TRUE(WaitForCounters("软件已被使用：7次", "当前在线人数：3人")) << Text(MainId::标签3);
+    EXPECT_EQ(CounterPeriod(), 10000u);
+}
+
 TEST_F(NoticeAndCountersTest, EveryQueryPressReadsTheNoticeFirst) {
     OpenWindow();
     ASSERT_TRUE(WaitForFeed());
