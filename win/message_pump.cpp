@@ -98,6 +98,8 @@ void WaitWithMessages(DWORD milliseconds) {
             MarkMessagePoint();
             continue;
         }
+        // Waiting for input is as good as processing it: both ends are message points.
+        MarkMessagePoint();
         MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MarkMessagePoint();
     }
@@ -112,6 +114,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
         if (elapsed >= timeoutMs) return false;
         // Wake for messages, or every 10 ms for conditions that other threads change.
         DWORD slice = timeoutMs - elapsed < 10 ? timeoutMs - elapsed : 10;
+        MarkMessagePoint();
         MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MarkMessagePoint();
     }
