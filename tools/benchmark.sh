@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks.
-#   tools/benchmark.sh [--delay-ms 5] [--numbers 1000]
+#   tools/benchmark.sh [--delay-ms 5] [--numbers 1000] [--watch-ms N]
 #     One tracking run of that many numbers in the real main window under Wine, against the
 #     local tracking service answering each request after the delay: wall time against the
 #     service's total answer time, the longest time without processing messages, peak memory
-#     and each number's time by phase.
+#     and each number's time by phase. With --watch-ms, another thread also asks the window for
+#     a reply every N ms and reports its longest wait (the asking slows the run somewhat).
 #   tools/benchmark.sh --regex [--repeat 3]
 #     The program's three patterns over well-formed and malformed pages on our own engine,
 #     natively with -O2 (tools/benchmark/regex_benchmark.cpp).
@@ -12,15 +13,17 @@ set -uo pipefail
 source "$(dirname "$0")/env.sh"
 delay=5
 numbers=1000
+watch=0
 regex=
 repeat=3
 while [ $# -gt 0 ]; do
     case $1 in
     --delay-ms) delay=$2; shift 2 ;;
     --numbers) numbers=$2; shift 2 ;;
+    --watch-ms) watch=$2; shift 2 ;;
     --regex) regex=1; shift ;;
     --repeat) repeat=$2; shift 2 ;;
-    *) echo "usage: tools/benchmark.sh [--delay-ms N] [--numbers N] | --regex [--repeat N]" >&2; exit 2 ;;
+    *) echo "usage: tools/benchmark.sh [--delay-ms N] [--numbers N] [--watch-ms N] | --regex [--repeat N]" >&2; exit 2 ;;
     esac
 done
 radar_install || exit 1
@@ -43,5 +46,5 @@ radar_prepare_wine
 rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Microsoft/Windows/INetCache
 trap 'radar_stop_wine; radar_stop_display' EXIT
 "$RADAR_ROOT/tools/with-tracking-service.sh" "$RADAR_NATIVE_BUILD/tools/tracking_service/tracking_service" \
-    --delay-ms "$delay" -- bash -c 'LC_ALL='"$RADAR_WINE_LOCALE"' wine "$0" --service "$RADAR_TEST_SERVICE" --delay-ms "$1" --numbers "$2"' \
-    "$RADAR_WIN_BUILD/tools/benchmark/tracking_run_benchmark.exe" "$delay" "$numbers"
+    --delay-ms "$delay" -- bash -c 'LC_ALL='"$RADAR_WINE_LOCALE"' wine "$0" --service "$RADAR_TEST_SERVICE" --delay-ms "$1" --numbers "$2" --watch-ms "$3"' \
+    "$RADAR_WIN_BUILD/tools/benchmark/tracking_run_benchmark.exe" "$delay" "$numbers" "$watch"

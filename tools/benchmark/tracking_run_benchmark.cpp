@@ -2,7 +2,7 @@
 // the run: its wall time against the service's total answer time (the floor a run that asks
 // one request after the other can reach), the longest time the window went without processing
 // its messages, and the process's peak memory.
-//   tracking_run_benchmark.exe --service URL --delay-ms N [--numbers N]
+//   tracking_run_benchmark.exe --service URL --delay-ms N [--numbers N] [--watch-ms N]
 #include <windows.h>
 #include <psapi.h>
 #include <wininet.h>
@@ -27,6 +27,7 @@
 #include "web/http_request_waiting.h"
 #include "win/code_page.h"
 #include "win/controls.h"
+#include "win/handle.h"
 #include "win/message_pump.h"
 #include "win/phase_timer.h"
 
@@ -84,14 +85,15 @@ void PrintBreakdown(const radar::PhaseTotals& totals, double handleSetUpMs, int 
 int Run(int argc, wchar_t** argv) {
     std::vector<std::wstring> arguments(argv + 1, argv + argc);
     std::string service;
-    int delayMs = 5, count = 1000;
+    int delayMs = 5, count = 1000, watchMs = 0;
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == L"--service") service = radar::ToGbk(arguments[i + 1]);
         if (arguments[i] == L"--delay-ms") delayMs = _wtoi(arguments[i + 1].c_str());
         if (arguments[i] == L"--numbers") count = _wtoi(arguments[i + 1].c_str());
+        if (arguments[i] == L"--watch-ms") watchMs = _wtoi(arguments[i + 1].c_str());
     }
     if (service.empty()) {
-        std::fprintf(stderr, "usage: tracking_run_benchmark --service URL [--delay-ms N] [--numbers N]\n");
+        std::fprintf(stderr, "usage: tracking_run_benchmark --service URL [--delay-ms N] [--numbers N] [--watch-ms N]\n");
         return 2;
     }
     radar::PointAtService(service);
@@ -127,26 +129,29 @@ int Run(int argc, wchar_t** argv) {
     const double handleSetUpMs = HandleSetUpMs(service);
     std::printf("direct POST %.1f ms, direct GET %.1f ms, handles alone %.1f ms\n", directMs, getMs, handleSetUpMs);
 
-    // Another thread asks the window for a reply every kWatchMs and keeps the longest wait for
-    // one: how long the window went without processing messages, seen from outside. Every asking
-    // wakes the window, and under Wine a wake-up costs about a millisecond of the run's time
-    // (asking every 5 ms made a run at 50 ms per answer 15% slower); a stall of 50 ms or more is
-    // still seen for all but at most kWatchMs of it. The run's own longest stretch between two
-    // message points, printed below, is exact.
-    constexpr DWORD kWatchMs = 20;
+    // With --watch-ms N, another thread asks the window for a reply every N ms and keeps the
+    // longest wait for one: how long the window went without processing messages, seen from
+    // outside. Every asking wakes the window, and under Wine a wake-up costs about a millisecond
+    // of the run's time (asking every 5 ms made a run at 50 ms per answer 15% slower), so by
+    // default nobody asks: the run's own longest stretch between two message points, printed
+    // below, is the exact figure. A stall is seen from outside for all but at most N ms of it.
     std::atomic<bool> stop{false};
     std::atomic<long long> longestUs{0};
     HWND hwnd = window.Hwnd();
-    std::thread watcher([&] {
-        while (!stop) {
-            const auto sent = Clock::now();
-            DWORD_PTR result = 0;
-            SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-            const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
-            if (us > longestUs) longestUs = us;
-            Sleep(kWatchMs);
-        }
-    });
+    radar::KernelHandle stopWatching(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::thread watcher;
+    if (watchMs > 0)
+        watcher = std::thread([&] {
+            while (!stop) {
+                const auto sent = Clock::now();
+                DWORD_PTR result = 0;
+                SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+                const long long us =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
+                if (us > longestUs) longestUs = us;
+                WaitForSingleObject(stopWatching.Get(), static_cast<DWORD>(watchMs));
+            }
+        });
 
     const auto start = Clock::now();
     radar::StartPhaseTotals();
@@ -157,13 +162,16 @@ int Run(int argc, wchar_t** argv) {
     const radar::PhaseTotals totals = radar::CurrentPhaseTotals();
     const radar::MessageGap gap = radar::LongestMessageGap();
     stop = true;
-    std::atomic<bool> watcherDone{false};
-    std::thread joiner([&] {
-        watcher.join();
-        watcherDone = true;
-    });
-    radar::WaitUntil([&] { return watcherDone.load(); }, 120000); // the watcher's last send needs an answer
-    joiner.join();
+    SetEvent(stopWatching.Get());
+    if (watcher.joinable()) {
+        std::atomic<bool> watcherDone{false};
+        std::thread joiner([&] {
+            watcher.join();
+            watcherDone = true;
+        });
+        radar::WaitUntil([&] { return watcherDone.load(); }, 120000); // the watcher's last send needs an answer
+        joiner.join();
+    }
 
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
@@ -175,11 +183,13 @@ int Run(int argc, wchar_t** argv) {
     std::printf("service delay per answer: %d ms, total answer time: %.2f s\n", delayMs, floorS);
     std::printf("run wall time: %.2f s, ratio to the total answer time: %.2f\n", wallS, wallS / floorS);
     std::printf("one detection request alone: %.1f ms\n", probeMs);
-    std::printf("longest time without processing messages: %.1f ms\n", longestUs / 1000.0);
+    if (watchMs > 0)
+        std::printf("longest wait for the window's reply, asked every %d ms: %.1f ms\n", watchMs, longestUs / 1000.0);
     std::printf("peak working set: %.1f MiB, peak private bytes: %.1f MiB\n", memory.PeakWorkingSetSize / 1048576.0,
                 memory.PeakPagefileUsage / 1048576.0);
     PrintBreakdown(totals, handleSetUpMs, count, wallS);
-    std::printf("longest stretch between two message points on the run's thread: %.1f ms\n", gap.microseconds / 1000.0);
+    std::printf("longest time without processing messages (between two message points of the run's thread): %.1f ms\n",
+                gap.microseconds / 1000.0);
     std::printf("  in it (ms): requests %.1f, helper wait %.1f, patterns %.1f, table and painting %.1f, messages %.1f, "
                 "other %.1f\n",
                 gap.phases.Of(radar::TimePhase::Requests) / 1000.0,
