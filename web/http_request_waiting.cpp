@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -88,6 +90,27 @@ bool HandOver(const std::shared_ptr<PendingRequest>& request) {
     return ok;
 }
 
+// How long the last answers took on the helper, and how long the last step of waiting work
+// took. Used on the waiting thread only.
+struct WaitingWorkPacing {
+    std::array<int64_t, 8> answers{};
+    size_t recorded = 0;
+    int64_t lastStep = 0;
+
+    void Record(int64_t microseconds) { answers[recorded++ % answers.size()] = microseconds; }
+    // Unknown before the first answer: no limit then.
+    int64_t ShortestRecentAnswer() const {
+        if (recorded == 0) return INT64_MAX;
+        const size_t n = std::min(recorded, answers.size());
+        return *std::min_element(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+};
+
+WaitingWorkPacing& Pacing() {
+    thread_local WaitingWorkPacing pacing;
+    return pacing;
+}
+
 } // namespace
 
 std::string HttpRequestProcessingMessages(std::string_view url, int method, const std::function<bool()>& keepWaiting) {
@@ -107,22 +130,36 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
 
     if (!HandOver(request)) return HttpRequest(url, method);
     HANDLE done = request->done.Get();
-    // Waiting work (painting, for one) goes on while the answer is awaited: at least one step
-    // a request, so that it keeps up however fast the answers come.
+    // Waiting work (painting, for one) goes on while the answer is awaited: one step as soon as
+    // the request is handed over, so that it keeps up however fast the answers come, and further
+    // steps only while they should be done before the answer is: a step that is still running
+    // when the answer comes holds up the run.
+    WaitingWorkPacing& pacing = Pacing();
+    const int64_t handedOver = PhaseClockMicroseconds();
     bool stepped = false;
     for (;;) {
         MarkMessagePoint();
-        const bool working = HasWaitingWork();
+        const bool fits =
+            !stepped || PhaseClockMicroseconds() - handedOver + pacing.lastStep < pacing.ShortestRecentAnswer();
+        const bool working = fits && HasWaitingWork();
         DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, working ? 0 : INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MarkMessagePoint();
         if (working && (woke == WAIT_TIMEOUT || (woke == WAIT_OBJECT_0 && !stepped))) {
+            const int64_t stepStart = PhaseClockMicroseconds();
             RunWaitingWorkStep();
+            pacing.lastStep = PhaseClockMicroseconds() - stepStart;
             stepped = true;
             continue;
         }
-        if (woke == WAIT_OBJECT_0) return answer();
+        if (woke == WAIT_OBJECT_0) {
+            pacing.Record(request->requestMicroseconds);
+            return answer();
+        }
         ProcessPendingMessages();
-        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return answer();
+        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) {
+            pacing.Record(request->requestMicroseconds);
+            return answer();
+        }
         if (keepWaiting && !keepWaiting()) return {};
     }
 }
