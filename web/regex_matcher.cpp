@@ -30,9 +30,9 @@ public:
         const char16_t unit = s_[static_cast<size_t>(pos)];
         switch (inst.op) {
         case Op::Char:
-            return (p_.ignoreCase ? FoldCase(unit) : unit) == inst.c;
+            return (p_.ignoreCase ? fold_[unit] : unit) == inst.c;
         case Op::Class:
-            return p_.classes[static_cast<size_t>(inst.x)].Contains(p_.ignoreCase ? FoldCase(unit) : unit);
+            return p_.classes[static_cast<size_t>(inst.x)].Contains(p_.ignoreCase ? fold_[unit] : unit);
         case Op::AnyButLf:
             return unit != u'\n';
         default:
