@@ -70,11 +70,9 @@ namespace {
 // how many input bytes the sequence spans (at least 1, at most rest.size()).
 using BadSequence = size_t (*)(std::string_view rest, std::string& out);
 
-// Converts with iconv; a sequence it cannot convert is replaced and skipped as 'bad' says.
-std::string Convert(const char* to, const char* from, std::string_view in, BadSequence bad) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string out;
+// Converts with an open iconv descriptor, appending to out; a sequence it cannot convert is
+// replaced and skipped as 'bad' says.
+void ConvertWith(iconv_t cd, std::string_view in, BadSequence bad, std::string& out) {
     char buffer[4096];
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
@@ -91,6 +89,13 @@ std::string Convert(const char* to, const char* from, std::string_view in, BadSe
         srcLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+}
+
+std::string Convert(const char* to, const char* from, std::string_view in, BadSequence bad) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out;
+    ConvertWith(cd, in, bad, out);
     iconv_close(cd);
     return out;
 }
@@ -165,7 +170,31 @@ std::string AsBytes(std::u16string_view text) {
 } // namespace
 
 std::u16string GbkToUtf16(std::string_view gbk) {
-    return AsUtf16(Convert("UTF-16LE", "CP936", gbk, BadGbk));
+    // ASCII, most of a page, stands for itself: only the runs between go through iconv. A run
+    // ends at a character boundary as the conversion sees it (a lead byte takes the byte after
+    // it, whatever it is), so the result is that of converting the whole text.
+    iconv_t cd = iconv_open("UTF-16LE", "CP936");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::u16string out;
+    out.reserve(gbk.size());
+    std::string bytes;
+    for (size_t i = 0; i < gbk.size();) {
+        if (ByteAt(gbk, i) < 0x80) {
+            out.push_back(static_cast<char16_t>(ByteAt(gbk, i++)));
+            continue;
+        }
+        size_t end = i;
+        while (end < gbk.size() && ByteAt(gbk, end) >= 0x80) {
+            const unsigned char b = ByteAt(gbk, end);
+            end += b >= 0x81 && b <= 0xFE && end + 1 < gbk.size() ? 2 : 1;
+        }
+        bytes.clear();
+        ConvertWith(cd, gbk.substr(i, end - i), BadGbk, bytes);
+        out += AsUtf16(bytes);
+        i = end;
+    }
+    iconv_close(cd);
+    return out;
 }
 std::string Utf16ToGbk(std::u16string_view utf16) {
     return Convert("CP936", "UTF-16LE", AsBytes(utf16), BadUtf16ToGbk);
