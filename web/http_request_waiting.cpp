@@ -143,7 +143,7 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
             !stepped || PhaseClockMicroseconds() - handedOver + pacing.lastStep < pacing.ShortestRecentAnswer();
         const bool working = fits && HasWaitingWork();
         DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, working ? 0 : INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        MarkMessagePoint();
+        MarkWaitedForMessages();
         if (working && (woke == WAIT_TIMEOUT || (woke == WAIT_OBJECT_0 && !stepped))) {
             const int64_t stepStart = PhaseClockMicroseconds();
             RunWaitingWorkStep();

@@ -98,10 +98,10 @@ void WaitWithMessages(DWORD milliseconds) {
             MarkMessagePoint();
             continue;
         }
-        // Waiting for input is as good as processing it: both ends are message points.
+        // Waiting for input is as good as processing it: no stretch without messages.
         MarkMessagePoint();
         MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        MarkMessagePoint();
+        MarkWaitedForMessages();
     }
 }
 
@@ -116,7 +116,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
         DWORD slice = timeoutMs - elapsed < 10 ? timeoutMs - elapsed : 10;
         MarkMessagePoint();
         MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        MarkMessagePoint();
+        MarkWaitedForMessages();
     }
 }
 

@@ -83,6 +83,15 @@ void MarkMessagePoint() {
     s.steps.clear();
 }
 
+void MarkWaitedForMessages() {
+    if (!OnCountingThread()) return;
+    PhaseState& s = State();
+    SwitchTo(s.current);
+    s.lastPoint = s.since;
+    s.atLastPoint = s.totals;
+    s.steps.clear();
+}
+
 void NoteStep(const char* step) {
     if (!OnCountingThread()) return;
     std::string& steps = State().steps;

@@ -58,6 +58,9 @@ struct MessageGap {
 };
 // The counting thread is at a point where it processes messages (or waits for them).
 void MarkMessagePoint();
+// The counting thread was waiting for messages until now (any input would have ended the wait
+// at once): the wait is no stretch without messages, a new stretch starts here.
+void MarkWaitedForMessages();
 // Notes a step (a static text) in the stretch since the last message point.
 void NoteStep(const char* step);
 MessageGap LongestMessageGap();
