@@ -35,9 +35,10 @@ void TableFrames::RedrawOn() {
     // Redrawing on brings the scroll bars up to date and invalidates the whole table; the bands
     // are painted one by one instead. Meanwhile the table is not drawable (the system's redraw
     // flag is off as well as the list's), so that the list's update of its scroll bars, which
-    // under Wine draws them twice over, draws nothing: they are drawn once, as a step of their
-    // own. Turning the system's flag off drops what was waiting to be painted; the header gets
-    // it back.
+    // under Wine draws them twice over, draws nothing: they are drawn once a frame, as a step
+    // of their own (redrawing goes off and on again whenever rows are written during a frame).
+    // Turning the system's flag off drops what was waiting to be painted; the header gets it
+    // back.
     HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
     const bool headerDue = header && GetUpdateRect(header, nullptr, FALSE);
     DefWindowProcW(table_, WM_SETREDRAW, FALSE, 0);
@@ -45,7 +46,6 @@ void TableFrames::RedrawOn() {
     DefWindowProcW(table_, WM_SETREDRAW, TRUE, 0);
     ValidateRect(table_, nullptr);
     if (headerDue) InvalidateRect(header, nullptr, TRUE);
-    frameDue_ = true;
     redrawOn_ = true;
 }
 
@@ -92,6 +92,7 @@ void TableFrames::Frame() {
     // Only the written rows that are in view can look different; the scroll bar is brought up
     // to date by the first step in any case.
     PlanBands(firstTouched_, whole);
+    frameDue_ = true;
     if (bands_.empty()) bands_.push_back(RECT{0, 0, 0, 0});
     NoteStep(whole ? "whole frame planned" : "frame planned");
     firstTouched_ = -1;
@@ -146,6 +147,7 @@ void TableFrames::Finish() {
     RedrawOn();
     finished_ = true;
     PlanBands(0, true);
+    frameDue_ = true;
     SetWaitingWork([this] { return PaintStep(); });
 }
 
