@@ -67,8 +67,16 @@ void TableFrames::PlanBands(int fromRow, bool whole) {
     int y = whole ? client.top : std::max<int>(client.top, first.top + (std::max(fromRow, top) - top) * rowHeight);
     if (!whole && fromRow < 0) return;
     if (whole && first.top > client.top) {
-        // The part above the first row (below the header).
-        bands_.push_back(RECT{client.left, client.top, client.right, static_cast<LONG>(first.top)});
+        // The part above the first row, below the header: the header paints itself, and a band
+        // over it would repaint it too, in the same step.
+        LONG below = client.top;
+        HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
+        RECT headerRect{};
+        if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect)) {
+            MapWindowPoints(nullptr, table_, reinterpret_cast<POINT*>(&headerRect), 2);
+            below = std::clamp<LONG>(headerRect.bottom, client.top, first.top);
+        }
+        if (first.top > below) bands_.push_back(RECT{client.left, below, client.right, static_cast<LONG>(first.top)});
         y = first.top;
     }
     while (y < client.bottom) {
