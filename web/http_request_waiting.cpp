@@ -118,7 +118,9 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
     ScopedPhase phase(TimePhase::ThreadSetUp);
     const int64_t setUpBefore = CurrentPhaseTotals().Of(TimePhase::ThreadSetUp);
     auto request = std::make_shared<PendingRequest>();
+    WaitingWorkPacing& pacing = Pacing();
     auto answer = [&] {
+        pacing.Record(request->requestMicroseconds);
         const int64_t waited = CurrentPhaseTotals().Of(TimePhase::ThreadSetUp) - setUpBefore;
         MovePhaseTime(TimePhase::ThreadSetUp, TimePhase::Requests, std::min(waited, request->requestMicroseconds));
         return std::move(request->body);
@@ -134,7 +136,6 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
     // the request is handed over, so that it keeps up however fast the answers come, and further
     // steps only while they should be done before the answer is: a step that is still running
     // when the answer comes holds up the run.
-    WaitingWorkPacing& pacing = Pacing();
     const int64_t handedOver = PhaseClockMicroseconds();
     bool stepped = false;
     for (;;) {
@@ -151,15 +152,9 @@ std::string HttpRequestProcessingMessages(std::string_view url, int method, cons
             stepped = true;
             continue;
         }
-        if (woke == WAIT_OBJECT_0) {
-            pacing.Record(request->requestMicroseconds);
-            return answer();
-        }
+        if (woke == WAIT_OBJECT_0) return answer();
         ProcessPendingMessages();
-        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) {
-            pacing.Record(request->requestMicroseconds);
-            return answer();
-        }
+        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return answer();
         if (keepWaiting && !keepWaiting()) return {};
     }
 }
