@@ -30,6 +30,10 @@ void TableFrames::Touched(int row) {
     firstTouched_ = firstTouched_ < 0 ? row : std::min(firstTouched_, row);
 }
 
+HWND TableFrames::Header() const {
+    return reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
+}
+
 void TableFrames::RedrawOn() {
     if (redrawOn_) return;
     // Redrawing on brings the scroll bars up to date and invalidates the whole table; the bands
@@ -39,7 +43,7 @@ void TableFrames::RedrawOn() {
     // of their own (redrawing goes off and on again whenever rows are written during a frame).
     // Turning the system's flag off drops what was waiting to be painted; the header gets it
     // back.
-    HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
+    HWND header = Header();
     const bool headerDue = header && GetUpdateRect(header, nullptr, FALSE);
     DefWindowProcW(table_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
@@ -70,7 +74,7 @@ void TableFrames::PlanBands(int fromRow, bool whole) {
         // The part above the first row, below the header: the header paints itself, and a band
         // over it would repaint it too, in the same step.
         LONG below = client.top;
-        HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
+        HWND header = Header();
         RECT headerRect{};
         if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect)) {
             MapWindowPoints(nullptr, table_, reinterpret_cast<POINT*>(&headerRect), 2);

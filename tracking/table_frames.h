@@ -37,6 +37,7 @@ public:
 private:
     bool PaintStep();
     void RedrawOn();
+    HWND Header() const;
     void PlanBands(int fromRow, bool whole);
 
     static constexpr DWORD kMinFrameMs = 500;

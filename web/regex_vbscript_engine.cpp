@@ -34,7 +34,8 @@ std::vector<MatchRecord> ReadMatches(IDispatch* collection) {
         ComPtr<IDispatch> item = itemValue.ToDispatch();
         if (!item) continue;
         Variant text, first;
-        if (SUCCEEDED(DispatchGet(item.Get(), L"Value", text)) && SUCCEEDED(DispatchGet(item.Get(), L"FirstIndex", first))) {
+        if (SUCCEEDED(DispatchGet(item.Get(), L"Value", text)) &&
+            SUCCEEDED(DispatchGet(item.Get(), L"FirstIndex", first))) {
             record.read = true;
             record.value = text.ToText();
             record.firstIndex = static_cast<int>(first.ToInt());

@@ -35,7 +35,8 @@ protected:
         });
     }
     std::string Answer(int slowMs) {
-        return HttpRequestProcessingMessages(detection_ + (slowMs ? "&fault=slow" + std::to_string(slowMs) : ""), kPost);
+        return HttpRequestProcessingMessages(detection_ + (slowMs ? "&fault=slow" + std::to_string(slowMs) : ""),
+                                             kPost);
     }
 
     std::string detection_;

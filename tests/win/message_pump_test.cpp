@@ -53,8 +53,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"RadarPumpTestWindow";
         RegisterClassW(&wc);
-        window_ = CreateWindowExW(0, wc.lpszClassName, L"pump", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+        window_ = CreateWindowExW(0, wc.lpszClassName, L"pump", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
         ASSERT_NE(window_, nullptr);
         ProcessPendingMessages();
         g_counts = {};

@@ -93,7 +93,8 @@ int Run(int argc, wchar_t** argv) {
         if (arguments[i] == L"--watch-ms") watchMs = _wtoi(arguments[i + 1].c_str());
     }
     if (service.empty()) {
-        std::fprintf(stderr, "usage: tracking_run_benchmark --service URL [--delay-ms N] [--numbers N] [--watch-ms N]\n");
+        std::fprintf(stderr,
+                     "usage: tracking_run_benchmark --service URL [--delay-ms N] [--numbers N] [--watch-ms N]\n");
         return 2;
     }
     radar::PointAtService(service);
@@ -146,8 +147,7 @@ int Run(int argc, wchar_t** argv) {
                 const auto sent = Clock::now();
                 DWORD_PTR result = 0;
                 SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-                const long long us =
-                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
+                const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
                 if (us > longestUs) longestUs = us;
                 WaitForSingleObject(stopWatching.Get(), static_cast<DWORD>(watchMs));
             }
