@@ -81,7 +81,10 @@ void CheckAndRadioPass(int dialogNumber, HWND parent, int /*extraWidth*/) {
     }
 }
 
-void PaintCheckBox(const ButtonRecord& button, HDC target, UINT state) {
+// What a check box and a radio button share: the canvas, the state as the control is now, the
+// disabled look, and the text; 'drawMark' draws the enabled mark at the top left of the canvas.
+template <class DrawMark>
+void PaintMarkedButton(const ButtonRecord& button, HDC target, UINT state, DrawMark drawMark) {
     ControlCanvas canvas(button.window);
     if (!canvas.Valid()) return;
     PlusGraphics& g = canvas.Graphics();
@@ -89,54 +92,48 @@ void PaintCheckBox(const ButtonRecord& button, HDC target, UINT state) {
     if (!IsWindowEnabled(button.window)) state |= kStateDisabled;
     if (GetFocus() == button.window) state |= kStateFocus;
     NotePaint(button.window, state);
-    if (state & kStateDisabled) {
+    if (state & kStateDisabled)
         DrawDisabled(g, w, h);
-    } else {
+    else
+        drawMark(g, static_cast<float>(kMarkLeft), static_cast<float>(MarkTop(canvas.Height())), state);
+    DrawMarkText(g, button, w, h);
+    canvas.Finish(target);
+}
+
+void PaintCheckBox(const ButtonRecord& button, HDC target, UINT state) {
+    PaintMarkedButton(button, target, state, [&](PlusGraphics& g, float x, float y, UINT markState) {
         const COLORREF accent = Skin().accentColour;
-        const float x = kMarkLeft, y = static_cast<float>(MarkTop(canvas.Height()));
-        if (state & (kStateHot | kStateFocus)) {
+        if (markState & (kStateHot | kStateFocus)) {
             // The glow around the box: a white core, then the accent.
-            if (state & kStateHot) FillGlow(g, x - 3, y - 3, 18, 18, 6, ColorToArgb(0xFFFFFF, 255), 0.4f);
+            if (markState & kStateHot) FillGlow(g, x - 3, y - 3, 18, 18, 6, ColorToArgb(0xFFFFFF, 255), 0.4f);
             FillGlow(g, x - 3, y - 3, 18, 18, 6, ColorToArgb(accent, 255), 0.3f);
         }
         PlusSolidBrush white(ColorToArgb(0xFFFFFF, 255));
         g.FillRectangle(white, x + 1, y + 1, 11, 11);
         FillRectGradient(g, x + 1, y + 1, 11, 11, ColorToArgb(0, 70), ColorToArgb(0xFFFFFF, 255));
-        if (state & (kStateHot | kStatePressed))
+        if (markState & (kStateHot | kStatePressed))
             FillRectGradient(g, x + 1, y + 1, 11, 11, ColorToArgb(accent, 90), ColorToArgb(0xFFFFFF, 30));
         PlusPen edge(ColorToArgb(0, 150), 1);
         g.DrawRectangle(edge, x, y, 11, 11);
         PlusPen inner(ColorToArgb(0xFFFFFF, 255), 1);
         g.DrawRectangle(inner, x + 1, y + 1, 9, 8);
         if (IsChecked(button.window)) DrawPicture(g, TintedCheckMark(), x, y - 1);
-    }
-    DrawMarkText(g, button, w, h);
-    canvas.Finish(target);
+    });
 }
 
 void PaintRadioButton(const ButtonRecord& button, HDC target, UINT state) {
-    ControlCanvas canvas(button.window);
-    if (!canvas.Valid()) return;
-    PlusGraphics& g = canvas.Graphics();
-    const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
-    if (!IsWindowEnabled(button.window)) state |= kStateDisabled;
-    if (GetFocus() == button.window) state |= kStateFocus;
-    NotePaint(button.window, state);
-    if (state & kStateDisabled) {
-        DrawDisabled(g, w, h);
-    } else {
+    PaintMarkedButton(button, target, state, [&](PlusGraphics& g, float x, float y, UINT markState) {
         g.SetSmoothingMode(kPlusSmoothingAntiAlias);
         const COLORREF accent = Skin().accentColour;
-        const float x = kMarkLeft, y = static_cast<float>(MarkTop(canvas.Height()));
-        if (state & (kStateHot | kStateFocus)) {
-            if (state & kStateHot) FillEllipseGlow(g, x - 3, y - 3, 18, 18, ColorToArgb(0xFFFFFF, 255), 0.4f);
+        if (markState & (kStateHot | kStateFocus)) {
+            if (markState & kStateHot) FillEllipseGlow(g, x - 3, y - 3, 18, 18, ColorToArgb(0xFFFFFF, 255), 0.4f);
             FillEllipseGlow(g, x - 3, y - 3, 18, 18, ColorToArgb(accent, 255), 0.3f);
         }
         PlusSolidBrush white(ColorToArgb(0xFFFFFF, 255));
         g.FillEllipse(white, x, y, 12, 12);
         PlusLinearBrush shade({x, y - 1}, {x, y + 13}, ColorToArgb(0, 100), ColorToArgb(0, 0));
         g.FillEllipse(shade, x, y, 12, 12);
-        if (state & (kStateHot | kStatePressed)) {
+        if (markState & (kStateHot | kStatePressed)) {
             PlusLinearBrush tint({x, y - 1}, {x, y + 13}, ColorToArgb(accent, 100), ColorToArgb(accent, 0));
             g.FillEllipse(tint, x, y, 12, 12);
         }
@@ -162,9 +159,7 @@ void PaintRadioButton(const ButtonRecord& button, HDC target, UINT state) {
             g.DrawEllipse(tint, x + 3.5f, y + 3.5f, 5, 5);
         }
         g.SetSmoothingMode(0);
-    }
-    DrawMarkText(g, button, w, h);
-    canvas.Finish(target);
+    });
 }
 
 } // namespace radar
