@@ -103,6 +103,7 @@ public:
         work_.resize(slots_);
         // Each instruction is entered once per Add and pushes at most one job.
         stack_.resize(size_ + 1);
+        firstReach_.assign(size_, kNotWorkedOut);
     }
 
     // The preferred match starting at or after 'from'; false when there is none (or the
@@ -201,6 +202,88 @@ private:
     // taking a unit, in order of preference. An instruction reached before while building the
     // list is not followed again: a later path there is less preferred.
     bool Add(ThreadList& list, int start, int pos) {
+        if (firstReach_[static_cast<size_t>(start)] == kNotWorkedOut) WorkOutReach(start);
+        const int first = firstReach_[static_cast<size_t>(start)];
+        if (first >= 0) return AddReached(list, first, pos);
+        return AddByPaths(list, start, pos);
+    }
+
+    // What an Add from a pc keeps, worked out once: the waiting instructions in order of
+    // preference, each with the capture slots its path sets. Only where no assertion is on
+    // the way, as an assertion's outcome depends on the position; and within a budget, so a
+    // program whose loops reach much of it does not cost its size squared.
+    struct Reached {
+        int pc;
+        uint64_t saves; // bit k: slot k takes the position
+    };
+    static constexpr int kNotWorkedOut = -2, kByPaths = -1;
+    static constexpr size_t kReachBudget = 1 << 20;
+
+    void WorkOutReach(int start) {
+        firstReach_[static_cast<size_t>(start)] = kByPaths;
+        if (slots_ > 64) return;
+        const size_t first = reached_.size();
+        std::vector<bool> seen(size_);
+        // Depth first in the order Add takes: each job a pc and the saves on its path.
+        std::vector<std::pair<int, uint64_t>> jobs = {{start, 0}};
+        while (!jobs.empty()) {
+            auto [pc, saves] = jobs.back();
+            jobs.pop_back();
+            while (!seen[static_cast<size_t>(pc)]) {
+                seen[static_cast<size_t>(pc)] = true;
+                const Inst& inst = c_.p_.code[static_cast<size_t>(pc)];
+                if (inst.op == Op::Jmp) {
+                    pc = inst.x;
+                } else if (inst.op == Op::Split) {
+                    jobs.push_back({inst.y, saves});
+                    pc = inst.x;
+                } else if (inst.op == Op::Save) {
+                    saves |= uint64_t{1} << inst.x;
+                    ++pc;
+                } else if (inst.op == Op::Mark || inst.op == Op::Progress) {
+                    ++pc;
+                } else if (inst.op == Op::Char || inst.op == Op::Class || inst.op == Op::AnyButLf ||
+                           inst.op == Op::Match) {
+                    reached_.push_back({pc, saves});
+                    break;
+                } else { // an assertion
+                    reached_.resize(first);
+                    return;
+                }
+            }
+            if (reached_.size() > kReachBudget) {
+                reached_.resize(first);
+                return;
+            }
+        }
+        reached_.push_back({-1, 0}); // the end of this pc's list
+        firstReach_[static_cast<size_t>(start)] = static_cast<int>(first);
+    }
+
+    // Add by the list worked out before. Skipping an instruction already in the list is what
+    // following the paths would do: whatever the paths in between reach was added with it.
+    bool AddReached(ThreadList& list, int first, int pos) {
+        uint64_t visited = 0;
+        for (const Reached* r = &reached_[static_cast<size_t>(first)]; r->pc >= 0; ++r) {
+            ++visited;
+            uint32_t& mark = marks_[static_cast<size_t>(r->pc)];
+            if (mark == list.stamp) continue;
+            mark = list.stamp;
+            Keep(list, r->pc, work_.data());
+            if (r->saves == 0) continue;
+            int* caps = &list.caps[(list.count - 1) * slots_];
+            for (uint64_t saves = r->saves; saves != 0; saves &= saves - 1)
+                caps[__builtin_ctzll(saves)] = pos;
+        }
+        if (!c_.Step(visited)) {
+            exhausted_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Add by following the paths from 'start' at this position.
+    bool AddByPaths(ThreadList& list, int start, int pos) {
         // Counted once at the end: one Add visits each instruction at most once.
         uint64_t visited = 0;
         size_t top = 0;
@@ -269,6 +352,8 @@ private:
     uint32_t stamp_ = 0;
     std::vector<int> work_;
     std::vector<Job> stack_;
+    std::vector<int> firstReach_; // per pc: its first entry in reached_, or kNotWorkedOut, kByPaths
+    std::vector<Reached> reached_;
     bool exhausted_ = false;
 };
 

@@ -496,6 +496,11 @@ TEST(OwnRegexBounds, BothMatchersAgree) {
         {u"([a-z]+)@([a-z]+)", u"x a@b c@d"},
         {u"(a*)+b", u"aaab"},
         {u"x(y)?z|x", u"xz xyz x"},
+        // Loops whose paths cross assertions, and lazy groups that outlive their match.
+        {u"(\\ba|b)*c", u"ab abc bac"},
+        {u"(?:^|,)([^,]*)", u"x,,y"},
+        {u"(a|\\B)+?b", u"aab ab b"},
+        {u"<d>(.*?)</d><e>(.*?)</e>", u"<d>1</d><e>2</e><d>3</d><e>4<d>5</d><e>6</e>"},
     };
     for (auto [pattern, subject] : cases) {
         SCOPED_TRACE(std::string(pattern, pattern + std::char_traits<char16_t>::length(pattern)));
