@@ -3,10 +3,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "win/code_page.h"
 #include "win/dpi.h"
+#include "win/handle.h"
 #include "win/messages.h"
 
 namespace radar {
@@ -23,15 +25,54 @@ void SetText(HWND window, const std::string& text) {
     SetWindowTextW(window, ToWide(text).c_str());
 }
 
+namespace {
+
+// Marks for painting what appending at 'start' changed, with the view at the top: the frame
+// (the scroll bar's thumb) always, the client only from the new text's first line down and
+// only when that line is in view.
+void InvalidateAppended(HWND edit, int start) {
+    RECT client{}, outer{};
+    GetClientRect(edit, &client);
+    GetWindowRect(edit, &outer);
+    MapWindowPoints(HWND_DESKTOP, edit, reinterpret_cast<POINT*>(&outer), 2);
+    RegionHandle frame(CreateRectRgnIndirect(&outer));
+    RegionHandle inside(CreateRectRgnIndirect(&client));
+    if (frame && inside && CombineRgn(frame.Get(), frame.Get(), inside.Get(), RGN_DIFF) != ERROR)
+        RedrawWindow(edit, nullptr, frame.Get(), RDW_INVALIDATE | RDW_FRAME);
+    else
+        RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    const LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(start), 0);
+    RECT fresh = client;
+    if (at != -1) fresh.top = std::max(client.top, static_cast<LONG>(static_cast<short>(HIWORD(at))));
+    if (fresh.top < fresh.bottom) InvalidateRect(edit, &fresh, TRUE);
+}
+
+} // namespace
+
 void AppendEditText(HWND edit, const std::string& text) {
     const std::wstring wide = ToWide(text);
     const int length = GetWindowTextLengthW(edit);
+    // A shown edit box lays out and draws what every move of the selection touches, at a cost
+    // far beyond the text's (under Wine some 7 ms a message). While the selection goes to the
+    // end and back the box is not drawable; then what changed is marked for painting once.
+    // Turning drawing off drops what was waiting to be painted: it is marked again.
+    const bool shown = (GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) != 0;
+    RegionHandle due;
+    if (shown) {
+        due.Reset(CreateRectRgn(0, 0, 0, 0));
+        if (due && GetUpdateRgn(edit, due.Get(), FALSE) <= NULLREGION) due.Reset();
+        DefWindowProcW(edit, WM_SETREDRAW, FALSE, 0);
+    }
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
     SendMessageW(edit, EM_SETSEL, 0, 0);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+    if (!shown) return;
+    DefWindowProcW(edit, WM_SETREDRAW, TRUE, 0);
+    if (due) InvalidateRgn(edit, due.Get(), TRUE);
+    InvalidateAppended(edit, length);
 }
 
 std::string GetText(HWND window) {

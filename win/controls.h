@@ -16,7 +16,8 @@ std::string GetText(HWND window);
 // An edit box's text becomes its text followed by 'text', as SetText would leave it (caret and
 // view at the start, not modified), but only the new lines are laid out: setting the whole
 // text again lays it all out, and a long text takes the window for a long time. The box's
-// length limit is lifted, as SetText ignores it.
+// length limit is lifted, as SetText ignores it. A shown box is not drawn while the text goes
+// in; what changed (its scroll bar, new lines in view) is left for the next paint.
 void AppendEditText(HWND edit, const std::string& text);
 
 // Selects the bytes [start, start + length) of the control's GBK text (0-based), whatever

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -187,12 +188,12 @@ TEST_F(TrackingRunTest, TableColoursAreDrawnInTheCells) {
     ReleaseDC(Table(), screen);
 }
 
-// The table's pixels, its border and scroll bars with them.
-std::vector<COLORREF> TablePixels(HWND table) {
+// A window's pixels on the screen, its border and scroll bars with them.
+std::vector<COLORREF> WindowPixels(HWND hwnd) {
     RECT r;
-    GetWindowRect(table, &r);
+    GetWindowRect(hwnd, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC window = GetWindowDC(table);
+    HDC window = GetWindowDC(hwnd);
     HDC memory = CreateCompatibleDC(window);
     HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
@@ -204,8 +205,21 @@ std::vector<COLORREF> TablePixels(HWND table) {
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(table, window);
+    ReleaseDC(hwnd, window);
     return pixels;
+}
+
+// How many of the window's pixels a full repaint changes: none, when everything that changed
+// was painted.
+size_t PixelsAFullRepaintChanges(HWND hwnd) {
+    const std::vector<COLORREF> left = WindowPixels(hwnd);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<COLORREF> repainted = WindowPixels(hwnd);
+    if (left.size() != repainted.size()) return std::max(left.size(), repainted.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        if (left[i] != repainted[i]) ++differing;
+    return differing;
 }
 
 // A run longer than the table's page paints its table in frames: at its end the table is
@@ -219,19 +233,45 @@ TEST_F(TrackingRunTest, ALongRunLeavesItsTableWhollyPainted) {
     Query(box, kNumbers);
     ProcessPendingMessages();
     EXPECT_TRUE(IsWindowVisible(Table()));
-    SCROLLINFO vertical{sizeof(vertical), SIF_RANGE | SIF_PAGE};
+    SCROLLINFO vertical{sizeof(vertical), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
     ASSERT_TRUE(GetScrollInfo(Table(), SB_VERT, &vertical));
     EXPECT_EQ(vertical.nMax, kNumbers - 1);
     EXPECT_LT(static_cast<int>(vertical.nPage), kNumbers);
+    EXPECT_EQ(PixelsAFullRepaintChanges(Table()), 0u);
+}
 
-    const std::vector<COLORREF> left = TablePixels(Table());
-    RedrawWindow(Table(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const std::vector<COLORREF> repainted = TablePixels(Table());
-    ASSERT_EQ(left.size(), repainted.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < left.size(); ++i)
-        if (left[i] != repainted[i]) ++differing;
-    EXPECT_EQ(differing, 0u);
+// The reminder's entries go in while its text box is not drawn; once messages are processed
+// the box shows what a full repaint draws: new entries in view, and the scroll bar's thumb
+// where the text's length puts it, with the view at the top.
+TEST_F(TrackingRunTest, ReminderEntriesLeaveTheirTextBoxWhollyPainted) {
+    MainWindow& window = OpenWindow();
+    HWND reminder = window.Reminder()->Hwnd();
+    HWND text = window.Reminder()->Control(ReminderId::编辑框1);
+    RECT r;
+    GetWindowRect(reminder, &r);
+    const int goal = GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top) - 30;
+    const auto shown = [&] {
+        GetWindowRect(reminder, &r);
+        return r.top == goal;
+    };
+    for (int entries : {2, 30}) { // inside the view, then far beyond it
+        SCOPED_TRACE(entries);
+        std::string box;
+        for (int i = 0; i < entries; ++i)
+            box += "10000000004\r\n";
+        Query(box, entries);
+        ASSERT_TRUE(WaitUntil(shown, 30000));
+        ProcessPendingMessages();
+        const std::string all = ReminderText();
+        int found = 0;
+        for (size_t at = all.find("10000000004"); at != std::string::npos; at = all.find("10000000004", at + 1))
+            ++found;
+        EXPECT_EQ(found, entries);
+        EXPECT_EQ(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        EXPECT_EQ(SendMessageW(text, EM_GETSEL, 0, 0), 0);
+        EXPECT_FALSE(SendMessageW(text, EM_GETMODIFY, 0, 0));
+        EXPECT_EQ(PixelsAFullRepaintChanges(text), 0u);
+    }
 }
 
 TEST_F(TrackingRunTest, SettingACellToTheTablesOwnColoursRemovesItsRecord) {
