@@ -12,6 +12,39 @@ constexpr wchar_t kRecordProperty[] = L"RadarSkinWindow";
 HHOOK g_hook = nullptr;
 DWORD g_thread = 0;
 
+// The records of the skinning thread's windows by handle, in front of their property: reading
+// a property is a round trip to the window server under Wine (some 50 us on a busy machine),
+// and the record is looked up on every message a skinned window gets. The property stays the
+// record of truth; a slot is filled when a record is made or read, and emptied when it goes.
+struct CachedRecord {
+    HWND hwnd;
+    WindowRecord* record;
+};
+constexpr unsigned kCacheSlots = 256;
+CachedRecord g_cache[kCacheSlots];
+
+CachedRecord* CacheSlot(HWND hwnd) {
+    if (GetCurrentThreadId() != g_thread) return nullptr; // only the skinning thread uses it
+    const auto value = reinterpret_cast<UINT_PTR>(hwnd);
+    return &g_cache[((value >> 1) ^ (value >> 16)) % kCacheSlots];
+}
+
+void Remember(HWND hwnd, WindowRecord* record) {
+    if (CachedRecord* slot = CacheSlot(hwnd)) *slot = {hwnd, record};
+}
+
+void Forget(HWND hwnd) {
+    CachedRecord* slot = CacheSlot(hwnd);
+    if (slot && slot->hwnd == hwnd) *slot = {nullptr, nullptr};
+}
+
+// The record as the property holds it, remembered.
+WindowRecord* RecordInProperty(HWND hwnd) {
+    auto* record = static_cast<WindowRecord*>(GetPropW(hwnd, kRecordProperty));
+    if (record) Remember(hwnd, record);
+    return record;
+}
+
 bool SameText(const wchar_t* a, const wchar_t* b) {
     for (; *a && *b; ++a, ++b) {
         wchar_t x = *a >= L'A' && *a <= L'Z' ? *a + 32 : *a;
@@ -80,6 +113,7 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == SkinProc)
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         RemovePropW(hwnd, kRecordProperty);
+        Forget(hwnd);
         Release(record);
         return CallWindowProcW(previous, hwnd, message, wParam, lParam);
     }
@@ -109,7 +143,10 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Skins one window (once) and brings it up to the skin in use.
 void Skin(HWND hwnd, DWORD style, HWND parent, bool creating) {
-    WindowRecord* record = RecordOf(hwnd);
+    // From the property: a remembered record of a window that went away unseen (its handle
+    // now another window's) must not count.
+    Forget(hwnd);
+    WindowRecord* record = RecordInProperty(hwnd);
     if (!record) {
         WindowKind kind;
         if (!KindFor(hwnd, style, parent, kind)) return;
@@ -129,6 +166,7 @@ void Skin(HWND hwnd, DWORD style, HWND parent, bool creating) {
             Release(record);
             return;
         }
+        Remember(hwnd, record);
     }
     // A window being created gets its colours and outline from its own first messages.
     if (creating) return;
@@ -159,7 +197,9 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WindowRecord* RecordOf(HWND hwnd) {
-    return static_cast<WindowRecord*>(GetPropW(hwnd, kRecordProperty));
+    const CachedRecord* slot = CacheSlot(hwnd);
+    if (slot && slot->hwnd == hwnd) return slot->record;
+    return RecordInProperty(hwnd);
 }
 
 LRESULT CallPrevious(HWND hwnd, const WindowRecord& record, UINT message, WPARAM wParam, LPARAM lParam) {
