@@ -207,6 +207,7 @@ void MainWindow::OnExit() {
 
 void MainWindow::SlideReminder(bool in) {
     if (GlobalsBuilt()) Globals().slideDirection = in ? 1 : 0;
+    slidePlaces_.reset();
     Timer(MainTimer::时钟3).SetPeriod(1);
 }
 
@@ -218,7 +219,7 @@ void MainWindow::OnSlideTick() {
     HWND reminder = reminder_->Hwnd();
     RECT r;
     GetWindowRect(reminder, &r);
-    const ReminderPlaces places = ReminderPlacesNow();
+    const ReminderPlaces places = SlidePlaces();
     int top = r.top;
     if (Globals().slideDirection == 1) {
         if (top > places.goalTop) top -= 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,10 @@ private:
     void FitToWorkArea(const MonitorAreas& areas);
     void OnWorkAreaChange(UINT message, WPARAM wParam, LPARAM lParam);
     ReminderPlaces ReminderPlacesNow() const;
+    // The places a slide moves between, worked out once per slide: asking for the work area
+    // at every tick of the timer costs more than the move (under Wine, a dozen round trips to
+    // the window server). Forgotten at every slide request and work-area change.
+    ReminderPlaces SlidePlaces();
     void KeepReminderInPlace();
     void CreateTrayMenu();
     void OnCreate();
@@ -176,6 +181,7 @@ private:
     MenuHandle trayMenu_;
     std::array<WindowTimer, 5> timers_;
     std::unique_ptr<ReminderWindow> reminder_;
+    std::optional<ReminderPlaces> slidePlaces_;
     int hotKeyId_ = 0;
     BalloonTip 气球提示框1_;
     bool runRequested_ = false; // from the query button until the run's end

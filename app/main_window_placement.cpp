@@ -58,9 +58,15 @@ ReminderPlaces MainWindow::ReminderPlacesNow() const {
     return ReminderPlacesOn(PrimaryAreas(), r.right - r.left, r.bottom - r.top, kReminderGap);
 }
 
+ReminderPlaces MainWindow::SlidePlaces() {
+    if (!slidePlaces_) slidePlaces_ = ReminderPlacesNow();
+    return *slidePlaces_;
+}
+
 // Out of sight, the reminder waits below the new bottom; in view, it goes down to a lower goal
 // at once and slides up to a higher one.
 void MainWindow::KeepReminderInPlace() {
+    slidePlaces_.reset();
     if (!reminder_ || !reminder_->Hwnd() || !GlobalsBuilt()) return;
     RECT r;
     GetWindowRect(reminder_->Hwnd(), &r);
