@@ -74,9 +74,17 @@ void RegexObject::Release() {
     engine_.reset();
     subjectW_.clear();
 #ifdef _WIN32
+    regexpClass_.reset();
+    regexpClassTried_ = false;
     com_.reset();
 #endif
 }
+
+#ifdef _WIN32
+void RegexObject::ReleaseClass::operator()(IClassFactory* regexpClass) const {
+    regexpClass->Release();
+}
+#endif
 
 RegexObject RegexObject::Clone() const {
     return RegexObject(CloneTag{}, *this);
@@ -92,7 +100,13 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject, boo
     subjectW_ = GbkToUtf16(subject);
     RegexOptions options{!caseSensitive, multiline, global};
 #ifdef _WIN32
-    if (!g_forceOwnEngine) engine_ = RunVbscriptRegex(patternW, subjectW_, options);
+    if (!g_forceOwnEngine) {
+        if (!regexpClassTried_) {
+            regexpClassTried_ = true;
+            regexpClass_.reset(NewVbscriptRegexClass());
+        }
+        engine_ = RunVbscriptRegex(regexpClass_.get(), patternW, subjectW_, options);
+    }
 #endif
     if (!engine_) engine_ = RunOwnRegex(patternW, subjectW_, options);
     return engine_->Ran();

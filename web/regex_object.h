@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+struct IClassFactory;
+#endif
+
 namespace radar {
 
 class RegexEngine;
@@ -65,6 +69,13 @@ private:
 
 #ifdef _WIN32
     std::unique_ptr<ComInit> com_;
+    // VBScript.RegExp's class object, got at the first Create that asks for it and kept until
+    // Release: a run makes two or three objects for every number.
+    struct ReleaseClass {
+        void operator()(::IClassFactory* regexpClass) const;
+    };
+    std::unique_ptr<::IClassFactory, ReleaseClass> regexpClass_;
+    bool regexpClassTried_ = false;
 #endif
     std::unique_ptr<RegexEngine> engine_;
     std::u16string subjectW_;

@@ -132,13 +132,21 @@ const CLSID* RegExpClass() {
 
 } // namespace
 
-std::unique_ptr<RegexEngine> RunVbscriptRegex(std::u16string_view pattern, std::u16string_view subject,
-                                              const RegexOptions& options) {
+IClassFactory* NewVbscriptRegexClass() {
     const CLSID* clsid = RegExpClass();
     if (!clsid) return nullptr;
+    IClassFactory* factory = nullptr;
+    if (FAILED(CoGetClassObject(*clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void**>(&factory))))
+        return nullptr;
+    return factory;
+}
+
+std::unique_ptr<RegexEngine> RunVbscriptRegex(IClassFactory* regexpClass, std::u16string_view pattern,
+                                              std::u16string_view subject, const RegexOptions& options) {
+    if (!regexpClass) return nullptr;
     ComPtr<IDispatch> regexp;
-    if (FAILED(CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                reinterpret_cast<void**>(regexp.GetAddressOf()))))
+    if (FAILED(regexpClass->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(regexp.GetAddressOf()))))
         return nullptr;
     // The object has no option that lets the dot match a line feed, which is what we want.
     DispatchPut(regexp.Get(), L"IgnoreCase", Variant::Bool(options.ignoreCase));
