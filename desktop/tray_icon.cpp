@@ -1,6 +1,9 @@
 #include "desktop/tray_icon.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "win/code_page.h"
 
@@ -31,6 +34,54 @@ template <size_t N> void CopyText(wchar_t (&field)[N], const std::string& text, 
 
 template <class T> T PropAs(HWND window, const wchar_t* name) {
     return reinterpret_cast<T>(GetPropW(window, name));
+}
+
+// The four settings as last written to an owner's properties. TrayHookProc takes them from
+// here: read from the properties, they would cost four round trips to the window server under
+// Wine on every message the owner gets (the result table's custom draw sends it one a cell).
+// Every write of these properties goes through this file and updates the copy with it; an
+// owner without a copy is read from its properties.
+struct HookSettings {
+    HWND window;
+    WNDPROC previous;
+    UINT_PTR callbackMessage;
+    UINT_PTR taskbarCreated;
+    TrayRoutineFn routine;
+};
+
+std::mutex g_settingsLock;
+std::vector<HookSettings> g_settings;
+
+// Runs 'change' on the owner's copy, made from its properties first when there is none.
+template <class Change> void ChangeSettings(HWND window, Change change) {
+    std::lock_guard<std::mutex> lock(g_settingsLock);
+    auto found =
+        std::find_if(g_settings.begin(), g_settings.end(), [&](const HookSettings& s) { return s.window == window; });
+    if (found == g_settings.end()) {
+        g_settings.push_back(
+            {window, PropAs<WNDPROC>(window, kPropWinProc), PropAs<UINT_PTR>(window, kPropCallbackMessage),
+             PropAs<UINT_PTR>(window, kPropTaskbarCreated), PropAs<TrayRoutineFn>(window, kPropExecEvent)});
+        found = g_settings.end() - 1;
+    }
+    change(*found);
+}
+
+HookSettings SettingsOf(HWND window) {
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        for (const HookSettings& s : g_settings)
+            if (s.window == window) return s;
+    }
+    return {window, PropAs<WNDPROC>(window, kPropWinProc), PropAs<UINT_PTR>(window, kPropCallbackMessage),
+            PropAs<UINT_PTR>(window, kPropTaskbarCreated), PropAs<TrayRoutineFn>(window, kPropExecEvent)};
+}
+
+// The window's properties go with it, and so does its copy.
+void ForgetSettings(HWND window) {
+    std::lock_guard<std::mutex> lock(g_settingsLock);
+    g_settings.erase(
+        std::remove_if(g_settings.begin(), g_settings.end(), [&](const HookSettings& s) { return s.window == window; }),
+        g_settings.end());
 }
 
 uint32_t ReadLe(const unsigned char* p, int bytes) {
@@ -91,6 +142,8 @@ bool TrayIcon::RemoveIcon() {
         SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
         RemovePropW(owner_, kPropExecEvent);
     }
+    // Out of the chain: should the hook still be called, it reads the properties.
+    if (owner_) ForgetSettings(owner_);
     owner_ = nullptr;
     previousProc_ = nullptr;
     return Shell_NotifyIconW(NIM_DELETE, &record_) != FALSE;
@@ -151,13 +204,21 @@ void TrayIcon::SetCallback(TrayRoutineFn routine, bool install) {
     SetPropW(owner_, kPropCallbackMessage, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(kTrayCallbackMessage)));
     SetPropW(owner_, kPropTaskbarCreated, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(taskbarCreatedMessage_)));
     if (install) SetPropW(owner_, kPropExecEvent, reinterpret_cast<HANDLE>(routine));
+    ChangeSettings(owner_, [&](HookSettings& s) {
+        s.previous = previousProc_;
+        s.callbackMessage = kTrayCallbackMessage;
+        s.taskbarCreated = taskbarCreatedMessage_;
+        if (install) s.routine = routine;
+    });
 }
 
 LRESULT CALLBACK TrayHookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto previous = PropAs<WNDPROC>(window, kPropWinProc);
-    auto callbackMessage = PropAs<UINT_PTR>(window, kPropCallbackMessage);
-    auto taskbarCreated = PropAs<UINT_PTR>(window, kPropTaskbarCreated);
-    auto routine = PropAs<TrayRoutineFn>(window, kPropExecEvent);
+    const HookSettings settings = SettingsOf(window);
+    if (message == WM_NCDESTROY) ForgetSettings(window);
+    const WNDPROC previous = settings.previous;
+    const UINT_PTR callbackMessage = settings.callbackMessage;
+    const UINT_PTR taskbarCreated = settings.taskbarCreated;
+    const TrayRoutineFn routine = settings.routine;
     if (routine && callbackMessage && message == callbackMessage) {
         routine(static_cast<int32_t>(lParam));
         return 0;

@@ -2,7 +2,8 @@
 // One icon in the notification area on behalf of an owner window: tip, balloons, and the
 // icon's events handed to one routine of the program as a tray code. It has no window of
 // its own: TrayHookProc sits in front of the owner's procedure and reads its settings from
-// properties of the owner window.
+// properties of the owner window (through a copy this file keeps beside them: reading a
+// property is a round trip to the window server under Wine).
 #include <windows.h>
 #include <shellapi.h>
 
