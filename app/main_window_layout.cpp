@@ -14,6 +14,7 @@
 #include "win/code_page.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "win/subclass.h"
 #include "web/page_host.h"
 
 namespace radar {
@@ -250,7 +251,7 @@ void MainWindow::CreateControls() {
     for (const ControlLayout& c : kLayout) {
         HWND control = CreateOne(Hwnd(), c);
         controls_[static_cast<size_t>(static_cast<int>(c.id) - kFirstMainId)] = control;
-        if (ShowsALineOfText(c.kind)) SetWindowSubclass(control, FittedTextProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        if (ShowsALineOfText(c.kind)) AddSubclass(control, FittedTextProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
     AddColumns(Control(MainId::超级列表框1));
     // Above the check box it overlaps, so its first character is not painted over.
@@ -332,8 +333,7 @@ HFONT MainWindow::SmallerFont(HFONT font) {
 
 LRESULT CALLBACK MainWindow::FittedTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                             DWORD_PTR self) {
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, FittedTextProc, id);
-    LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    LRESULT result = CallNextSubclass(hwnd, message, wParam, lParam);
     if (message == WM_SETTEXT) reinterpret_cast<MainWindow*>(self)->FitTextFont(hwnd);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "win/controls.h"
 #include "win/dpi.h"
 #include "win/font.h"
+#include "win/subclass.h"
 #include "win/work_area.h"
 
 namespace radar {
@@ -15,10 +16,9 @@ namespace {
 constexpr UINT kMsgTextDoubleClicked = WM_APP + 10;
 
 // The text box tells its window about a double-click, which an edit box does not do itself.
-LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+LRESULT CALLBACK TextBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     if (message == WM_LBUTTONDBLCLK) PostMessageW(GetParent(hwnd), kMsgTextDoubleClicked, 0, 0);
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, TextBoxProc, id);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return CallNextSubclass(hwnd, message, wParam, lParam);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ bool ReminderWindow::Create() {
                                  static_cast<int>(ReminderId::透明标签1));
     for (size_t i = 0; i < controls_.size(); ++i)
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[i].Get()), FALSE);
-    SetWindowSubclass(controls_[1], TextBoxProc, 1, 0);
+    AddSubclass(controls_[1], TextBoxProc, 1, 0);
     // The close label sits on top of the text box.
     SetWindowPos(controls_[2], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
