@@ -596,7 +596,9 @@ TEST_F(TrackingRunTest, EmptyBoxOrPlaceholderIsRefusedWithAMessage) {
         EXPECT_EQ(seen.text, "请输入订单号后再进行查询！");
         EXPECT_EQ(seen.title, "信息：");
         EXPECT_EQ(seen.style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
-        EXPECT_EQ(GetFocus(), Box());
+        // The box has the focus back; under X the window manager's answer to the box's closing
+        // may still be on its way, which can take the focus for a moment.
+        EXPECT_TRUE(WaitUntil([&] { return GetFocus() == Box(); }, 5000)) << GetFocus();
         EXPECT_FALSE(window.RunInProgress());
     }
 }
