@@ -8,6 +8,7 @@
 #include "assets/assets.h"
 #include "desktop/tray_icon.h"
 #include "desktop/trim_timer.h"
+#include "tests/support/test_window.h"
 #include "win/code_page.h"
 
 namespace radar {
@@ -35,13 +36,7 @@ bool Saw(UINT message) {
 class TrayIconTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = OwnerProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TrayOwnerForTest";
-        RegisterClassW(&wc);
-        owner_ = CreateWindowExW(0, L"TrayOwnerForTest", L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        owner_ = test::MakeTestWindow(L"TrayOwnerForTest", OwnerProc, WS_OVERLAPPED);
         g_ownerSaw.clear();
         g_routineGot.clear();
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "win/message_pump.h"
+#include "tests/support/test_window.h"
 
 namespace radar {
 namespace {
@@ -48,13 +49,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 class PendingInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = CountingProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"RadarPumpTestWindow";
-        RegisterClassW(&wc);
-        window_ = CreateWindowExW(0, wc.lpszClassName, L"pump", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+        window_ = test::MakeTestWindow(L"RadarPumpTestWindow", CountingProc, WS_POPUP | WS_VISIBLE, 120, 80, L"pump");
         ASSERT_NE(window_, nullptr);
         ProcessPendingMessages();
         g_counts = {};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win/subclass.h"
+#include "tests/support/test_window.h"
 
 namespace radar {
 namespace {
@@ -42,13 +43,7 @@ LRESULT CALLBACK FrontProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 class SubclassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = OwnProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"RadarSubclassTest";
-        RegisterClassW(&wc);
-        window_ = CreateWindowExW(0, L"RadarSubclassTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        window_ = test::MakeTestWindow(L"RadarSubclassTest", OwnProc, WS_POPUP);
         ASSERT_TRUE(window_);
         g_trace.clear();
     }
