@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "win/subclass.h"
 #include "tests/support/test_window.h"
+#include "win/subclass.h"
 
 namespace radar {
 namespace {
