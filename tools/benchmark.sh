@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks.
-#   tools/benchmark.sh [--delay-ms 5] [--numbers 1000] [--watch-ms N]
+#   tools/benchmark.sh [--delay-ms 5] [--numbers 1000] [--watch-ms N] [--exe PATH]
 #     One tracking run of that many numbers in the real main window under Wine, against the
 #     local tracking service answering each request after the delay: wall time against the
 #     service's total answer time, the longest time without processing messages, peak memory
 #     and each number's time by phase. With --watch-ms, another thread also asks the window for
 #     a reply every N ms and reports its longest wait (the asking slows the run somewhat).
+#     With --exe PATH, that benchmark executable runs instead of the one just built (one kept
+#     from an earlier commit, say): under Wine on a shared machine the figures move with the
+#     machine's load, so builds are compared in runs made one right after the other.
 #   tools/benchmark.sh --regex [--repeat 3]
 #     The program's three patterns over well-formed and malformed pages on our own engine,
 #     natively with -O2 (tools/benchmark/regex_benchmark.cpp).
@@ -14,6 +17,7 @@ source "$(dirname "$0")/env.sh"
 delay=5
 numbers=1000
 watch=0
+exe=
 regex=
 repeat=3
 while [ $# -gt 0 ]; do
@@ -21,9 +25,10 @@ while [ $# -gt 0 ]; do
     --delay-ms) delay=$2; shift 2 ;;
     --numbers) numbers=$2; shift 2 ;;
     --watch-ms) watch=$2; shift 2 ;;
+    --exe) exe=$2; shift 2 ;;
     --regex) regex=1; shift ;;
     --repeat) repeat=$2; shift 2 ;;
-    *) echo "usage: tools/benchmark.sh [--delay-ms N] [--numbers N] [--watch-ms N] | --regex [--repeat N]" >&2; exit 2 ;;
+    *) echo "usage: tools/benchmark.sh [--delay-ms N] [--numbers N] [--watch-ms N] [--exe PATH] | --regex [--repeat N]" >&2; exit 2 ;;
     esac
 done
 radar_install || exit 1
@@ -37,6 +42,7 @@ if [ -n "$regex" ]; then
         "$RADAR_ROOT"/web/regex_matcher.cpp "$RADAR_ROOT"/win/code_page.cpp "$RADAR_ROOT"/win/phase_timer.cpp || exit 1
     exec "$out" --repeat "$repeat"
 fi
+if [ -n "$exe" ] && [ ! -f "$exe" ]; then echo "benchmark: no executable at $exe" >&2; exit 2; fi
 radar_build --target tracking_service tracking_run_benchmark >/dev/null 2>&1 || radar_build || exit 1
 [ -n "${DISPLAY:-}" ] || radar_start_display
 radar_prepare_wine
@@ -47,4 +53,4 @@ rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Microsoft/Windows/INetCache
 trap 'radar_stop_wine; radar_stop_display' EXIT
 "$RADAR_ROOT/tools/with-tracking-service.sh" "$RADAR_NATIVE_BUILD/tools/tracking_service/tracking_service" \
     --delay-ms "$delay" -- bash -c 'LC_ALL='"$RADAR_WINE_LOCALE"' wine "$0" --service "$RADAR_TEST_SERVICE" --delay-ms "$1" --numbers "$2" --watch-ms "$3"' \
-    "$RADAR_WIN_BUILD/tools/benchmark/tracking_run_benchmark.exe" "$delay" "$numbers" "$watch"
+    "${exe:-$RADAR_WIN_BUILD/tools/benchmark/tracking_run_benchmark.exe}" "$delay" "$numbers" "$watch"
