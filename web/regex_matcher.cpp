@@ -1,6 +1,7 @@
 #include "web/regex_matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace radar::regex {
@@ -210,27 +211,36 @@ private:
 
     // What an Add from a pc keeps, worked out once: the waiting instructions in order of
     // preference, each with the capture slots its path sets. Only where no assertion is on
-    // the way, as an assertion's outcome depends on the position; and within a budget, so a
-    // program whose loops reach much of it does not cost its size squared.
+    // the way, as an assertion's outcome depends on the position; and within a budget of
+    // instructions visited for all pcs together, so that a large program whose loops reach
+    // much of it does not cost its size squared (past it, Adds follow the paths).
     struct Reached {
         int pc;
         uint64_t saves; // bit k: slot k takes the position
     };
     static constexpr int kNotWorkedOut = -2, kByPaths = -1;
-    static constexpr size_t kReachBudget = 1 << 20;
+    static constexpr size_t kReachBudget = 1 << 22;
 
     void WorkOutReach(int start) {
         firstReach_[static_cast<size_t>(start)] = kByPaths;
-        if (slots_ > 64) return;
+        if (slots_ > 64 || reachWork_ > kReachBudget) return;
+        if (seen_.empty()) seen_.assign(size_, 0);
+        if (++seenRound_ == 0) { // wrapped: no mark may look current
+            std::fill(seen_.begin(), seen_.end(), 0);
+            seenRound_ = 1;
+        }
         const size_t first = reached_.size();
-        std::vector<bool> seen(size_);
         // Depth first in the order Add takes: each job a pc and the saves on its path.
         std::vector<std::pair<int, uint64_t>> jobs = {{start, 0}};
         while (!jobs.empty()) {
             auto [pc, saves] = jobs.back();
             jobs.pop_back();
-            while (!seen[static_cast<size_t>(pc)]) {
-                seen[static_cast<size_t>(pc)] = true;
+            while (seen_[static_cast<size_t>(pc)] != seenRound_) {
+                seen_[static_cast<size_t>(pc)] = seenRound_;
+                if (++reachWork_ > kReachBudget) {
+                    reached_.resize(first);
+                    return;
+                }
                 const Inst& inst = c_.p_.code[static_cast<size_t>(pc)];
                 if (inst.op == Op::Jmp) {
                     pc = inst.x;
@@ -251,10 +261,6 @@ private:
                     return;
                 }
             }
-            if (reached_.size() > kReachBudget) {
-                reached_.resize(first);
-                return;
-            }
         }
         reached_.push_back({-1, 0}); // the end of this pc's list
         firstReach_[static_cast<size_t>(start)] = static_cast<int>(first);
@@ -273,7 +279,7 @@ private:
             if (r->saves == 0) continue;
             int* caps = &list.caps[(list.count - 1) * slots_];
             for (uint64_t saves = r->saves; saves != 0; saves &= saves - 1)
-                caps[__builtin_ctzll(saves)] = pos;
+                caps[std::countr_zero(saves)] = pos;
         }
         if (!c_.Step(visited)) {
             exhausted_ = true;
@@ -354,6 +360,9 @@ private:
     std::vector<Job> stack_;
     std::vector<int> firstReach_; // per pc: its first entry in reached_, or kNotWorkedOut, kByPaths
     std::vector<Reached> reached_;
+    std::vector<uint32_t> seen_; // seen_[pc] == seenRound_: visited while working out one pc
+    uint32_t seenRound_ = 0;
+    size_t reachWork_ = 0; // instructions visited working out reaches, for the budget
     bool exhausted_ = false;
 };
 
