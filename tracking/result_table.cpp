@@ -5,28 +5,19 @@
 #include <algorithm>
 
 #include "win/code_page.h"
+#include "win/subclass.h"
 
 namespace radar {
 
 namespace {
 
-// The owner's procedure is replaced by the mechanism's, which passes every message on to the
-// one it replaced (window subclassing by the window's procedure: through the common controls'
-// subclass list every message of the owner would cost several property reads, each a round
-// trip to the window server under Wine). The mechanism takes itself out when it is the
-// owner's procedure; when another one was put in front of it meanwhile, it stays in the chain
-// and passes everything on.
-struct InstalledProc {
-    HWND window;
-    WNDPROC previous;
-};
+constexpr UINT_PTR kColourHookId = 0x52414441; // "RADA"
 
 struct ColourMechanism {
     HWND owner = nullptr;
     HWND table = nullptr;
-    bool hooked = false; // the owner's custom draw is answered
+    bool hooked = false;
     std::vector<CellColour>* colours = nullptr;
-    std::vector<InstalledProc> installed; // every window whose chain holds OwnerProc
 };
 
 ColourMechanism& Mechanism() {
@@ -67,14 +58,12 @@ void RepaintRow(HWND table, int row) {
 
 void Unhook(ColourMechanism& mechanism);
 
-LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam) {
+// In front of the owner's procedure through win/subclass (the common controls' subclass list
+// would cost every message of the owner several property reads, each a round trip to the
+// window server under Wine); taken out again, another procedure put in front meanwhile stays.
+LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     ColourMechanism& mechanism = Mechanism();
-    auto installed = std::find_if(mechanism.installed.begin(), mechanism.installed.end(),
-                                  [&](const InstalledProc& i) { return i.window == owner; });
-    if (installed == mechanism.installed.end()) return DefWindowProcW(owner, message, wParam, lParam);
-    const WNDPROC previous = installed->previous;
-    const bool answering = mechanism.hooked && owner == mechanism.owner && mechanism.colours;
-    if (message == WM_NOTIFY && answering) {
+    if (message == WM_NOTIFY && mechanism.colours) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->code == NM_CUSTOMDRAW && header->hwndFrom == mechanism.table) {
             auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
@@ -87,39 +76,14 @@ LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lPara
                 draw->clrTextBk = colour ? colour->backgroundColour : TableBackgroundColour(mechanism.table);
             }
         }
-    } else if ((message == WM_DESTROY && owner == mechanism.owner) || message == WM_NCDESTROY) {
-        if (owner == mechanism.owner) Unhook(mechanism);
-        if (message == WM_NCDESTROY) {
-            // The window's last message: whatever is in front of us, the entry goes with it.
-            mechanism.installed.erase(std::remove_if(mechanism.installed.begin(), mechanism.installed.end(),
-                                                     [&](const InstalledProc& i) { return i.window == owner; }),
-                                      mechanism.installed.end());
-        }
+    } else if (message == WM_NCDESTROY || message == WM_DESTROY) {
+        Unhook(mechanism);
     }
-    return CallWindowProcW(previous, owner, message, wParam, lParam);
-}
-
-// Puts OwnerProc in front of the owner's procedure, unless it is in its chain already.
-bool Hook(ColourMechanism& mechanism, HWND owner) {
-    for (const InstalledProc& i : mechanism.installed)
-        if (i.window == owner) return true;
-    const auto previous =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerProc)));
-    if (!previous) return false;
-    mechanism.installed.push_back({owner, previous});
-    return true;
+    return CallNextSubclass(owner, message, wParam, lParam);
 }
 
 void Unhook(ColourMechanism& mechanism) {
-    if (mechanism.hooked && mechanism.owner && IsWindow(mechanism.owner) &&
-        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(mechanism.owner, GWLP_WNDPROC)) == OwnerProc) {
-        auto installed = std::find_if(mechanism.installed.begin(), mechanism.installed.end(),
-                                      [&](const InstalledProc& i) { return i.window == mechanism.owner; });
-        if (installed != mechanism.installed.end()) {
-            SetWindowLongPtrW(mechanism.owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(installed->previous));
-            mechanism.installed.erase(installed);
-        }
-    }
+    if (mechanism.hooked && mechanism.owner) RemoveSubclass(mechanism.owner, OwnerProc, kColourHookId);
     mechanism.hooked = false;
 }
 
@@ -229,7 +193,7 @@ void SetCellColour(std::vector<CellColour>& colours, HWND owner, HWND table, int
     mechanism.owner = owner;
     mechanism.table = table;
     mechanism.colours = &colours;
-    if (!mechanism.hooked) mechanism.hooked = Hook(mechanism, owner);
+    if (!mechanism.hooked) mechanism.hooked = AddSubclass(owner, OwnerProc, kColourHookId, 0);
 
     const COLORREF ownText = TableTextColour(table);
     const COLORREF ownBackground = TableBackgroundColour(table);

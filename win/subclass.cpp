@@ -96,6 +96,12 @@ void RemoveSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id) {
         --chain.count;
         break;
     }
+    // A window that went away without its last message passing us (a procedure behind ours
+    // was put back as its procedure) leaves its list here until now.
+    if (!IsWindow(window)) {
+        g_chains.erase(found);
+        return;
+    }
     // With nothing left the window gets its own procedure back, unless another one was put in
     // front of ours meanwhile: then the empty list stays and passes everything on.
     if (chain.count == 0 &&
