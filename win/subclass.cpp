@@ -45,13 +45,17 @@ LRESULT CALLBACK ChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         chain = found->second;
     }
     LRESULT result = 0;
+    bool passing = false;
     try {
         t_passages.push_back({window, chain, chain.count});
+        passing = true;
         result = CallNextSubclass(window, message, wParam, lParam);
-        t_passages.pop_back();
     } catch (...) {
-        result = CallWindowProcW(chain.original, window, message, wParam, lParam);
+        // Nothing thrown leaves a window procedure: without room for the passage the message
+        // goes straight to the window's own procedure; a procedure that threw ends it here.
+        result = passing ? 0 : CallWindowProcW(chain.original, window, message, wParam, lParam);
     }
+    if (passing) t_passages.pop_back();
     if (message == WM_NCDESTROY) {
         std::lock_guard<std::mutex> lock(g_lock);
         g_chains.erase(window);
