@@ -52,15 +52,18 @@ struct HookSettings {
 std::mutex g_settingsLock;
 std::vector<HookSettings> g_settings;
 
+HookSettings SettingsInProperties(HWND window) {
+    return {window, PropAs<WNDPROC>(window, kPropWinProc), PropAs<UINT_PTR>(window, kPropCallbackMessage),
+            PropAs<UINT_PTR>(window, kPropTaskbarCreated), PropAs<TrayRoutineFn>(window, kPropExecEvent)};
+}
+
 // Runs 'change' on the owner's copy, made from its properties first when there is none.
 template <class Change> void ChangeSettings(HWND window, Change change) {
     std::lock_guard<std::mutex> lock(g_settingsLock);
     auto found =
         std::find_if(g_settings.begin(), g_settings.end(), [&](const HookSettings& s) { return s.window == window; });
     if (found == g_settings.end()) {
-        g_settings.push_back(
-            {window, PropAs<WNDPROC>(window, kPropWinProc), PropAs<UINT_PTR>(window, kPropCallbackMessage),
-             PropAs<UINT_PTR>(window, kPropTaskbarCreated), PropAs<TrayRoutineFn>(window, kPropExecEvent)});
+        g_settings.push_back(SettingsInProperties(window));
         found = g_settings.end() - 1;
     }
     change(*found);
@@ -72,8 +75,7 @@ HookSettings SettingsOf(HWND window) {
         for (const HookSettings& s : g_settings)
             if (s.window == window) return s;
     }
-    return {window, PropAs<WNDPROC>(window, kPropWinProc), PropAs<UINT_PTR>(window, kPropCallbackMessage),
-            PropAs<UINT_PTR>(window, kPropTaskbarCreated), PropAs<TrayRoutineFn>(window, kPropExecEvent)};
+    return SettingsInProperties(window);
 }
 
 // The window's properties go with it, and so does its copy.
