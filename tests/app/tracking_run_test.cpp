@@ -295,18 +295,10 @@ TEST_F(TrackingRunTest, SettingACellToTheTablesOwnColoursRemovesItsRecord) {
     EXPECT_TRUE(colours.empty());
 }
 
-WNDPROC g_behindFront = nullptr;
-int g_frontMessages = 0;
-LRESULT CALLBACK FrontProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    ++g_frontMessages;
-    return CallWindowProcW(g_behindFront, hwnd, message, wParam, lParam);
-}
-
-// The colours' hook goes in front of the owner's procedure with the first coloured cell and
-// out with ResetCellColours. When another procedure went in front of it meanwhile, the hook
-// stays in the chain and passes everything on, so nothing in front is cut out; it is never
-// put in twice.
-TEST_F(TrackingRunTest, ColourHookLeavesTheOwnersChainWhole) {
+// The colours' hook goes in front of the owner's procedure with the first coloured cell, once
+// however many cells follow, and out with ResetCellColours. (How the hook keeps the chain whole
+// around other procedures is win/subclass's, tested there.)
+TEST_F(TrackingRunTest, ColourHookIsInFrontFromTheFirstColouredCellUntilTheReset) {
     MainWindow& window = OpenWindow();
     HWND owner = window.Hwnd();
     std::vector<CellColour>& colours = *Globals().cellColours;
@@ -318,27 +310,15 @@ TEST_F(TrackingRunTest, ColourHookLeavesTheOwnersChainWhole) {
     SetCellColour(colours, owner, Table(), 0, 0, 0xFF, 0xFFFFFF, true);
     const LONG_PTR hook = GetWindowLongPtrW(owner, GWLP_WNDPROC);
     EXPECT_NE(hook, own);
-    ResetCellColours(colours);
-    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), own);
-
-    SetCellColour(colours, owner, Table(), 0, 0, 0xFF, 0xFFFFFF, true);
-    g_behindFront =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrontProc)));
-    ASSERT_EQ(reinterpret_cast<LONG_PTR>(g_behindFront), hook);
-    ResetCellColours(colours);
-    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(FrontProc));
-    g_frontMessages = 0;
     EXPECT_EQ(SendMessageW(owner, WM_GETTEXTLENGTH, 0, 0), titleLength); // through the hook to the window
-    EXPECT_EQ(g_frontMessages, 1);
-
-    // The other procedure leaves again: the hook, still in the chain, is taken up again, not
-    // put in a second time, and comes out with the next reset.
-    SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_behindFront));
-    SetCellColour(colours, owner, Table(), 0, 0, 0xFF, 0xFFFFFF, true);
+    SetCellColour(colours, owner, Table(), 0, 1, 0xFF, 0xFFFFFF, true);
     EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), hook);
     ResetCellColours(colours);
+    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), own) << "one reset takes it out: it was in once";
+    SetCellColour(colours, owner, Table(), 0, 0, 0xFF, 0xFFFFFF, true);
+    EXPECT_NE(GetWindowLongPtrW(owner, GWLP_WNDPROC), own) << "and the next run's first colour puts it in again";
+    ResetCellColours(colours);
     EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), own);
-    EXPECT_EQ(SendMessageW(owner, WM_GETTEXTLENGTH, 0, 0), titleLength);
 }
 
 TEST_F(TrackingRunTest, FirstRowsOfARunStayNamelessUntilTheCourierListArrives) {
