@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win/handle.h"
 #include "win/message_pump.h"
 #include "win/phase_timer.h"
 
@@ -41,16 +42,30 @@ void TableFrames::RedrawOn() {
     // flag is off as well as the list's), so that the list's update of its scroll bars, which
     // under Wine draws them twice over, draws nothing: they are drawn once a frame, as a step
     // of their own (redrawing goes off and on again whenever rows are written during a frame).
-    // Turning the system's flag off drops what was waiting to be painted; the header gets it
-    // back.
+    // Turning the system's flag off drops what was waiting to be painted, the border and scroll
+    // bars included (they have their step); the header gets it back.
     HWND header = Header();
     const bool headerDue = header && GetUpdateRect(header, nullptr, FALSE);
     DefWindowProcW(table_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
+    if (!measured_) MeasureRows();
     DefWindowProcW(table_, WM_SETREDRAW, TRUE, 0);
-    ValidateRect(table_, nullptr);
+    RedrawWindow(table_, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
     if (headerDue) InvalidateRect(header, nullptr, TRUE);
     redrawOn_ = true;
+}
+
+void TableFrames::MeasureRows() {
+    // The list works out its rows' sizes and scroll ranges at its first paint with rows, and
+    // there places its header and draws its scroll bars again (under Wine several times, each
+    // a long round of requests to the window server). A print of nothing, while the table is
+    // not drawable, lets it do that work here and draw nothing.
+    measured_ = true;
+    MemoryDc dc(CreateCompatibleDC(nullptr));
+    RegionHandle nothing(CreateRectRgn(0, 0, 0, 0));
+    if (!dc || !nothing) return;
+    SelectClipRgn(dc.Get(), nothing.Get());
+    SendMessageW(table_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
 }
 
 void TableFrames::PlanBands(int fromRow, bool whole) {

@@ -37,6 +37,7 @@ public:
 private:
     bool PaintStep();
     void RedrawOn();
+    void MeasureRows();
     HWND Header() const;
     void PlanBands(int fromRow, bool whole);
 
@@ -50,6 +51,7 @@ private:
     bool finished_ = false;
     bool redrawOn_ = false;
     bool frameDue_ = false; // the border and scroll bars are still to be drawn
+    bool measured_ = false; // the list has worked out its rows' sizes in this run
     DWORD lastFrame_;
     DWORD lastWholeFrame_;
     DWORD interval_ = kMinFrameMs;

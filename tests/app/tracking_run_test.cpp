@@ -240,6 +240,55 @@ TEST_F(TrackingRunTest, ALongRunLeavesItsTableWhollyPainted) {
     EXPECT_EQ(PixelsAFullRepaintChanges(Table()), 0u);
 }
 
+// What the table's own paints do during a run: the bands of a frame only paint rows. Its
+// border and scroll bars are drawn once a frame, as a step of their own, and the list works out
+// its rows' sizes and scroll ranges (placing its header and drawing its scroll bars again) before
+// the frame, not in a paint: under Wine each drawing of a themed scroll bar is a long round of
+// requests to the window server, and a paint holds the window.
+struct TablePaintWatch {
+    int paintDepth = 0;
+    int paints = 0;
+    int frameDrawsInPaints = 0; // border and scroll bars drawn by a paint
+    int layoutsInPaints = 0;    // the header placed again by a paint
+
+    static LRESULT CALLBACK TableProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR data) {
+        auto& watch = *reinterpret_cast<TablePaintWatch*>(data);
+        if (message == WM_NCPAINT && watch.paintDepth > 0) ++watch.frameDrawsInPaints;
+        if (message != WM_PAINT) return DefSubclassProc(hwnd, message, wParam, lParam);
+        ++watch.paints;
+        ++watch.paintDepth;
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        --watch.paintDepth;
+        return result;
+    }
+    static LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+        auto& watch = *reinterpret_cast<TablePaintWatch*>(data);
+        if (message == WM_WINDOWPOSCHANGING && watch.paintDepth > 0) ++watch.layoutsInPaints;
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+};
+
+TEST_F(TrackingRunTest, TheTablesPaintsDuringARunDrawNoScrollBars) {
+    OpenWindow(); // the table never filled yet: its rows not measured
+    TablePaintWatch watch;
+    HWND header = ListView_GetHeader(Table());
+    ASSERT_TRUE(SetWindowSubclass(Table(), TablePaintWatch::TableProc, 1, reinterpret_cast<DWORD_PTR>(&watch)));
+    ASSERT_TRUE(SetWindowSubclass(header, TablePaintWatch::HeaderProc, 1, reinterpret_cast<DWORD_PTR>(&watch)));
+    std::string box;
+    for (int i = 0; i < 40; ++i)
+        box += "1000000000" + std::to_string(i % 9 + 1) + "\r\n";
+    Query(box, 40);
+    ProcessPendingMessages();
+    RemoveWindowSubclass(header, TablePaintWatch::HeaderProc, 1);
+    RemoveWindowSubclass(Table(), TablePaintWatch::TableProc, 1);
+    EXPECT_GT(watch.paints, 5);
+    EXPECT_EQ(watch.frameDrawsInPaints, 0);
+    EXPECT_EQ(watch.layoutsInPaints, 0);
+    EXPECT_EQ(PixelsAFullRepaintChanges(Table()), 0u);
+}
+
 // The reminder's entries go in while its text box is not drawn; once messages are processed
 // the box shows what a full repaint draws: new entries in view, and the scroll bar's thumb
 // where the text's length puts it, with the view at the top.
