@@ -222,24 +222,6 @@ size_t PixelsAFullRepaintChanges(HWND hwnd) {
     return differing;
 }
 
-// A run longer than the table's page paints its table in frames: at its end the table is
-// shown, and what is on the screen, scroll bars included, is what a full repaint draws.
-TEST_F(TrackingRunTest, ALongRunLeavesItsTableWhollyPainted) {
-    OpenWindow();
-    std::string box;
-    constexpr int kNumbers = 40;
-    for (int i = 0; i < kNumbers; ++i)
-        box += "100000000" + std::string(i % 20 < 9 ? "0" : "") + std::to_string(i % 20 + 1) + "\r\n";
-    Query(box, kNumbers);
-    ProcessPendingMessages();
-    EXPECT_TRUE(IsWindowVisible(Table()));
-    SCROLLINFO vertical{sizeof(vertical), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(GetScrollInfo(Table(), SB_VERT, &vertical));
-    EXPECT_EQ(vertical.nMax, kNumbers - 1);
-    EXPECT_LT(static_cast<int>(vertical.nPage), kNumbers);
-    EXPECT_EQ(PixelsAFullRepaintChanges(Table()), 0u);
-}
-
 // What the table's own paints do during a run: the bands of a frame only paint rows. Its
 // border and scroll bars are drawn once a frame, as a step of their own, and the list works out
 // its rows' sizes and scroll ranges (placing its header and drawing its scroll bars again) before
@@ -270,22 +252,31 @@ struct TablePaintWatch {
     }
 };
 
-TEST_F(TrackingRunTest, TheTablesPaintsDuringARunDrawNoScrollBars) {
-    OpenWindow(); // the table never filled yet: its rows not measured
+// A run longer than the table's page, in a window whose table never had rows, paints its table
+// in frames whose paints draw no scroll bars: at its end the table is shown, and what is on the
+// screen, scroll bars included, is what a full repaint draws.
+TEST_F(TrackingRunTest, ALongRunLeavesItsTableWhollyPainted) {
+    OpenWindow();
     TablePaintWatch watch;
     HWND header = ListView_GetHeader(Table());
     ASSERT_TRUE(SetWindowSubclass(Table(), TablePaintWatch::TableProc, 1, reinterpret_cast<DWORD_PTR>(&watch)));
     ASSERT_TRUE(SetWindowSubclass(header, TablePaintWatch::HeaderProc, 1, reinterpret_cast<DWORD_PTR>(&watch)));
     std::string box;
-    for (int i = 0; i < 40; ++i)
-        box += "1000000000" + std::to_string(i % 9 + 1) + "\r\n";
-    Query(box, 40);
+    constexpr int kNumbers = 40;
+    for (int i = 0; i < kNumbers; ++i)
+        box += "100000000" + std::string(i % 20 < 9 ? "0" : "") + std::to_string(i % 20 + 1) + "\r\n";
+    Query(box, kNumbers);
     ProcessPendingMessages();
     RemoveWindowSubclass(header, TablePaintWatch::HeaderProc, 1);
     RemoveWindowSubclass(Table(), TablePaintWatch::TableProc, 1);
     EXPECT_GT(watch.paints, 5);
     EXPECT_EQ(watch.frameDrawsInPaints, 0);
     EXPECT_EQ(watch.layoutsInPaints, 0);
+    EXPECT_TRUE(IsWindowVisible(Table()));
+    SCROLLINFO vertical{sizeof(vertical), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(Table(), SB_VERT, &vertical));
+    EXPECT_EQ(vertical.nMax, kNumbers - 1);
+    EXPECT_LT(static_cast<int>(vertical.nPage), kNumbers);
     EXPECT_EQ(PixelsAFullRepaintChanges(Table()), 0u);
 }
 
